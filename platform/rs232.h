@@ -1,0 +1,32 @@
+#pragma once
+// Serial ports by COM number, over QSerialPort. Results follow the RS-232 error table of the
+// program: 0 or a positive count = success, negative = failure.
+#include <string>
+
+enum Rs232Error {
+    RS232_UNKNOWN_SYSTEM_ERROR = -1,
+    RS232_INVALID_PORT = -2,
+    RS232_PORT_NOT_OPEN = -3,
+    RS232_IO_ERROR = -4,
+    RS232_NO_PORT_FOUND = -6,
+    RS232_CANNOT_OPEN = -7,
+    RS232_TIMEOUT = -99,
+};
+
+// parity 0 = none; returns 0 or a negative Rs232Error.
+int OpenComConfig(int port, long baud, int parity, int dataBits, int stopBits, int inQueue, int outQueue);
+int CloseCom(int port);
+int ComWrt(int port, const char *buf, int count);      // bytes written or negative
+int ComRd(int port, char *buf, int count);             // bytes read (waits up to the port time-out)
+int GetInQLen(int port);                               // bytes waiting, or negative
+int FlushInQ(int port);
+int FlushOutQ(int port);
+int SetComTime(int port, double seconds);
+int SetCTSMode(int port, int mode);                    // 0 = hardware handshake off
+
+// COM number -> device path. Default order: /dev/ttyS0.., /dev/ttyUSB0.., /dev/ttyACM0..;
+// the operator (and tests) may map a number to any path, e.g. a pseudo-terminal.
+std::string ComDevicePath(int port);
+void SetComDevicePath(int port, const std::string &path);
+// Human-readable reason of the last failed open (permission: names the dialout group).
+std::string ComLastErrorText(int port);

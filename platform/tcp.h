@@ -1,0 +1,26 @@
+#pragma once
+// TCP client conversations over QTcpSocket. Data-ready and disconnect reach the callback while
+// events are processed. Results: 0 or a positive count = success, negative = the TCP error table.
+#include <cstddef>
+
+enum TcpEvent { TCP_DATAREADY = 1, TCP_DISCONNECT = 2 };
+
+enum TcpError {
+    TCP_UNABLE_TO_ESTABLISH = -2,
+    TCP_FAILED_TO_CONNECT = -4,
+    TCP_INVALID_PARAMETER = -9,
+    TCP_TIMEOUT = -11,
+    TCP_NO_CONNECTION = -12,
+    TCP_IO_ERROR = -13,
+    TCP_CONNECTION_CLOSED = -14,
+};
+
+typedef int (*TcpCallback)(unsigned handle, int event, int error, void *callbackData);
+
+// Connects within timeoutMs; on success stores a non-zero handle in *handle and returns 0.
+int ConnectToTCPServer(unsigned *handle, int port, const char *host, TcpCallback cb, void *callbackData,
+                       unsigned timeoutMs);
+int DisconnectFromTCPServer(unsigned handle);
+int ClientTCPWrite(unsigned handle, const void *data, size_t size, unsigned timeoutMs); // bytes or negative
+int ClientTCPRead(unsigned handle, void *buf, size_t size, unsigned timeoutMs);         // bytes or negative
+
