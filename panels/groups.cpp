@@ -1,0 +1,5 @@
+#include "panels/groups.h"
+
+TableCell activCell = {1, 1};
+
+void InitColorGroups() {}

@@ -1,0 +1,5 @@
+#include "teach/tolerance.h"
+
+void SortTableTolerance() {}
+void Calc3rdRoot() {}
+void Send3rdRoot() {}
