@@ -1,0 +1,44 @@
+#pragma once
+// The sensor's parameter set (named fields), the 247-word parameter packet that carries it,
+// the data record unpacked from every data frame, and the copies between them.
+#include <cstdint>
+
+inline constexpr int anzpara = 247; // words in the parameter packet
+inline constexpr int anzVec = 31;   // teach-table rows
+inline constexpr int anzdata = 16;  // data words in a data frame
+inline constexpr int anzOut = 5;    // digital outputs
+inline constexpr int anzTeachValues = 5; // values per teach-table row
+inline constexpr int anzRowWords = 7;    // packet words per row: five values, group, hold
+inline constexpr int ppRowStart = 30;    // packet word of row 0
+
+// Scalar parameters, packet words 0..29.
+extern uint16_t paraPower, paraPmode, paraAverage, paraEvalmode, paraHold255, paraIntlim, paraMaxVecNo,
+    paraOutmode, paraTrigger, paraExteach, paraCalcmode, paraDynWinLo, paraDynWinHi, paraColorGroup,
+    paraLedmode, paraGain, paraIntegral;
+extern uint16_t paraFrei18, paraFrei19, paraFrei20, paraFrei21, paraFrei22, paraFrei23, paraFrei24,
+    paraFrei25, paraFrei26, paraFrei27, paraFrei28, paraFrei29, paraFrei30;
+
+// Row r, value k (1..5) at index 5r + k - 1.
+extern uint16_t paraTeachTable[anzVec * anzTeachValues];
+extern uint16_t paraGroupBuf[anzVec];
+extern uint16_t paraHoldBuf[anzVec];
+
+// Also the receive area of every parameter-type answer (words 0..17), so it is a true image of
+// the parameter set only right after CopyVarsToPP or a file load.
+extern uint16_t pp[anzpara];
+
+// Data frame words 0..17 as received; words 2..17 become the data fields.
+extern uint16_t databuf[18];
+extern uint16_t dataR, dataG, dataB, dataX, dataY, dataINT, dataCOL, dataRawR, dataRawG, dataRawB, dataTemp,
+    dataGroup, dataTrigger;
+extern int16_t dataDeltaC;
+extern uint16_t dataFrei15, dataFrei16;
+
+// White-light correction factors (1024 = 1.0) and dark offsets.
+extern uint16_t cfrot, cfgruen, cfblau;
+extern uint16_t redOffset, greenOffset, blueOffset;
+
+void CopyVarsToPP();
+void CopyPPtoVars();
+void CopyFileParatoVars();
+void CopyDatatoVars();

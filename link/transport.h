@@ -1,0 +1,60 @@
+#pragma once
+// The two links to the sensor (RS-232 and TCP/IP), the answer waits with their time-outs and the
+// one time-out handler. One link at a time, one exchange at a time, all on the UI thread.
+#include <cstdint>
+
+extern uint16_t comprotocol; // 0 = RS-232, 1 = TCP/IP
+extern uint16_t comport;     // 1 = COM1
+extern uint16_t baudrate;    // index: 0 = 9600 .. 4 = 115200
+extern char ipBuf[256];
+extern char portNumStr[32];
+extern int32_t portNum;
+extern uint32_t g_hconversation;
+extern int16_t tcpcon;
+extern int16_t ret;
+extern char szStatus[48];
+extern int16_t comecho;
+extern int16_t poll;
+extern int32_t dataSize;
+extern int32_t bytesToRead;
+extern int32_t bytesRead;
+extern double tstart, tdiff;
+
+enum : uint16_t { PROTOCOL_RS232 = 0, PROTOCOL_TCP = 1 };
+
+inline constexpr double answerTimeout = 3.0;
+inline constexpr double identAnswerTimeoutTcp = 5.0;
+inline constexpr unsigned tcpWriteTimeoutMs = 2000;
+inline constexpr unsigned identTcpWriteTimeoutMs = 5000;
+inline constexpr unsigned tcpConnectTimeoutMs = 5000;
+inline constexpr unsigned tcpCallbackReadTimeoutMs = 5000;
+inline constexpr double comPortTimeout = 2.0;
+inline constexpr int comQueueSize = 1024;
+
+// Traffic trace: timestamped hex of every frame in and out, appended to linkTracePath.
+extern bool linkTrace;
+extern char linkTracePath[256];
+
+long BaudRateOf(int index); // any unknown index gives 19200
+const char *Rs232ErrorText(int result);
+const char *TcpErrorText(int result);
+
+void InitRS232();
+void InitTCP_IP();
+int ClientTCPCB(unsigned handle, int event, int error, void *callbackData);
+
+// Over TCP/IP the receive must be armed (36 bytes pending) before events are processed after a
+// write; no-op over RS-232.
+void ArmAnswer();
+// Writes the 36-byte request from szWriteBuf over the active link. The result is not examined:
+// a failed write shows up as a missing answer.
+void SendFrame(unsigned tcpTimeoutMs = tcpWriteTimeoutMs);
+// Flushes both RS-232 queues; nothing over TCP/IP.
+void FlushLink();
+// Waits up to `limit` seconds for the answer; bytesToRead = 0 when exactly 36 bytes came.
+void WaitAnswer(double limit);
+
+void Befehl3plus4();
+void GetDataFrame();
+void StopAutoSend();
+void SetPopupTimeout();

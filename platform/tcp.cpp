@@ -1,0 +1,127 @@
+#include "platform/tcp.h"
+
+#include <QMetaObject>
+#include <QTcpSocket>
+#include <map>
+
+namespace {
+
+struct Conversation {
+    QTcpSocket *socket;
+    TcpCallback callback;
+    void *callbackData;
+};
+
+std::map<unsigned, Conversation> conversations;
+unsigned nextHandle = 1;
+
+Conversation *Find(unsigned handle)
+{
+    auto it = conversations.find(handle);
+    return it == conversations.end() ? nullptr : &it->second;
+}
+
+void Forget(unsigned handle)
+{
+    auto it = conversations.find(handle);
+    if (it == conversations.end())
+        return;
+    QTcpSocket *s = it->second.socket;
+    conversations.erase(it);
+    QObject::disconnect(s, nullptr, nullptr, nullptr);
+    s->abort();
+    s->deleteLater();
+}
+
+void DeliverDataReady(unsigned handle)
+{
+    Conversation *c = Find(handle);
+    if (!c || c->socket->bytesAvailable() <= 0)
+        return; // nothing to read: a read now would only block
+    const qint64 before = c->socket->bytesAvailable();
+    QTcpSocket *s = c->socket;
+    c->callback(handle, TCP_DATAREADY, 0, c->callbackData);
+    // Bytes the callback left behind get their own data-ready event, as new bytes would.
+    c = Find(handle);
+    if (c && c->socket == s && s->bytesAvailable() > 0 && s->bytesAvailable() < before)
+        QMetaObject::invokeMethod(s, [handle] { DeliverDataReady(handle); }, Qt::QueuedConnection);
+}
+
+void DeliverDisconnect(unsigned handle)
+{
+    Conversation *c = Find(handle);
+    if (!c)
+        return;
+    TcpCallback cb = c->callback;
+    void *data = c->callbackData;
+    Forget(handle);
+    cb(handle, TCP_DISCONNECT, 0, data);
+}
+
+} // namespace
+
+int ConnectToTCPServer(unsigned *handle, int port, const char *host, TcpCallback cb, void *callbackData,
+                       unsigned timeoutMs)
+{
+    if (!handle || !host || !*host || port <= 0 || port > 65535 || !cb)
+        return TCP_INVALID_PARAMETER;
+    auto *s = new QTcpSocket;
+    s->connectToHost(QString::fromUtf8(host), static_cast<quint16>(port));
+    if (!s->waitForConnected(static_cast<int>(timeoutMs))) {
+        const auto err = s->error();
+        delete s;
+        if (err == QAbstractSocket::SocketTimeoutError)
+            return TCP_TIMEOUT;
+        if (err == QAbstractSocket::ConnectionRefusedError)
+            return TCP_FAILED_TO_CONNECT;
+        return TCP_UNABLE_TO_ESTABLISH;
+    }
+    const unsigned h = nextHandle++;
+    conversations[h] = Conversation{s, cb, callbackData};
+    // Queued: the callback runs only while events are processed, never inside a write or read.
+    QObject::connect(s, &QTcpSocket::readyRead, s, [h] { DeliverDataReady(h); }, Qt::QueuedConnection);
+    QObject::connect(s, &QTcpSocket::disconnected, s, [h] { DeliverDisconnect(h); }, Qt::QueuedConnection);
+    *handle = h;
+    return 0;
+}
+
+int DisconnectFromTCPServer(unsigned handle)
+{
+    if (!Find(handle))
+        return TCP_NO_CONNECTION;
+    Forget(handle);
+    return 0;
+}
+
+int ClientTCPWrite(unsigned handle, const void *data, size_t size, unsigned timeoutMs)
+{
+    Conversation *c = Find(handle);
+    if (!c)
+        return TCP_NO_CONNECTION;
+    QTcpSocket *s = c->socket;
+    if (s->state() != QAbstractSocket::ConnectedState)
+        return TCP_CONNECTION_CLOSED;
+    const qint64 n = s->write(static_cast<const char *>(data), static_cast<qint64>(size));
+    if (n < 0)
+        return TCP_IO_ERROR;
+    while (s->bytesToWrite() > 0)
+        if (!s->waitForBytesWritten(static_cast<int>(timeoutMs)))
+            return s->error() == QAbstractSocket::SocketTimeoutError ? TCP_TIMEOUT : TCP_IO_ERROR;
+    return static_cast<int>(n);
+}
+
+int ClientTCPRead(unsigned handle, void *buf, size_t size, unsigned timeoutMs)
+{
+    Conversation *c = Find(handle);
+    if (!c)
+        return TCP_NO_CONNECTION;
+    QTcpSocket *s = c->socket;
+    if (s->bytesAvailable() <= 0) {
+        if (s->state() != QAbstractSocket::ConnectedState)
+            return TCP_CONNECTION_CLOSED;
+        if (!s->waitForReadyRead(static_cast<int>(timeoutMs)))
+            return s->error() == QAbstractSocket::SocketTimeoutError ? TCP_TIMEOUT : TCP_CONNECTION_CLOSED;
+    }
+    const qint64 n = s->read(static_cast<char *>(buf), static_cast<qint64>(size));
+    return n < 0 ? TCP_IO_ERROR : static_cast<int>(n);
+}
