@@ -25,7 +25,7 @@ void PutWords(int firstWord, const uint16_t *src, int n)
 
 void FillTxBuf(uint16_t code, uint16_t index, uint16_t value, uint16_t count)
 {
-    PutWord(0, sync);
+    PutWord(0, sensor::sync);
     PutWord(1, code);
     switch (code) {
     case CMD_WRITE_PARA:

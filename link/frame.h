@@ -6,8 +6,11 @@
 inline constexpr int anzframe = 18;
 inline constexpr int frameBytes = 2 * anzframe;
 inline constexpr int szBufSize = 1024;
-inline constexpr uint16_t sync = 0x0055;
 inline constexpr uint16_t answerMark = 0x00AA;
+// Request word 0. In a namespace because POSIX already has a global sync().
+namespace sensor {
+inline constexpr uint16_t sync = 0x0055;
+}
 
 enum : uint16_t {
     CMD_WRITE_PARA = 1,
