@@ -4,6 +4,8 @@
 // are generated from the resource into uir_ids.h. Callbacks are bound by name at load time.
 //
 // Colours are 0xRRGGBB integers. Table cells are addressed (column, row), both from 1.
+// Table events carry eventData1 = row, eventData2 = column; mouse events carry the position
+// (eventData1 = y, eventData2 = x). A program's own SetCtrlVal and friends never call callbacks.
 #include <string>
 #include <vector>
 
@@ -150,11 +152,12 @@ void SetGraphCursor(int panel, int control, int cursor, double x, double y);
 void GetGraphCursor(int panel, int control, int cursor, double *x, double *y);
 
 // ---- strip charts -----------------------------------------------------------------------------
-void SetStripPointsPerScreen(int panel, int control, int points);
+void SetStripPointsPerScreen(int panel, int control, int points); // also clears the chart
 // values hold count/traces samples, each `traces` interleaved values (trace count from the resource).
 void PlotStripChart(int panel, int control, const double *values, int count);
 void ClearStripChart(int panel, int control);
-std::vector<double> StripChartTrace(int panel, int control, int trace); // the points shown, oldest first
+// The points shown of trace 0..traces-1, oldest first.
+std::vector<double> StripChartTrace(int panel, int control, int trace);
 
 // ---- combo box on a text control (server list) -----------------------------------------------
 void ComboConvert(int panel, int control);

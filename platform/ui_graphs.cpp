@@ -1,0 +1,399 @@
+// XY graphs and strip charts over QCustomPlot.
+#include "platform/uiwidgets.h"
+#include <QJsonArray>
+#include <QMouseEvent>
+#include <qcustomplot.h>
+#include <cmath>
+#include <limits>
+
+using namespace uitk;
+
+namespace {
+
+GraphState *graphOf(int panel, int control)
+{
+    Ctrl *c = FindCtrl(panel, control);
+    return c && c->graph ? c->graph.get() : nullptr;
+}
+
+StripState *stripOf(int panel, int control)
+{
+    Ctrl *c = FindCtrl(panel, control);
+    return c && c->strip ? c->strip.get() : nullptr;
+}
+
+QCustomPlot *plotOf(int panel, int control)
+{
+    Ctrl *c = FindCtrl(panel, control);
+    if (!c)
+        return nullptr;
+    if (c->graph)
+        return c->graph->plot;
+    if (c->strip)
+        return c->strip->plot;
+    return nullptr;
+}
+
+QCustomPlot *newPlot(Panel &p, const QJsonObject &def)
+{
+    auto *plot = new QCustomPlot(p.w);
+    plot->setPlottingHint(QCP::phFastPolylines, true);
+    plot->setNoAntialiasingOnDrag(true);
+    plot->xAxis->setLabel(def.value("xLabel").toString());
+    plot->yAxis->setLabel(def.value("yLabel").toString());
+    QFont f = plot->font();
+    f.setPointSize(std::max(6, f.pointSize() - 1));
+    plot->xAxis->setTickLabelFont(f);
+    plot->yAxis->setTickLabelFont(f);
+    plot->xAxis->setLabelFont(f);
+    plot->yAxis->setLabelFont(f);
+    plot->setBackground(QColor(0xD4, 0xD0, 0xC8));
+    plot->axisRect()->setBackground(Qt::white);
+    plot->axisRect()->setAutoMargins(QCP::msLeft | QCP::msBottom);
+    plot->axisRect()->setMargins(QMargins(0, 6, 8, 0));
+    return plot;
+}
+
+QPen pen(int rgb)
+{
+    return QPen(ToColor(rgb), 1);
+}
+
+QCPCurve *newCurve(QCustomPlot *plot, int rgb, bool points)
+{
+    auto *cv = new QCPCurve(plot->xAxis, plot->yAxis);
+    cv->setPen(pen(rgb));
+    if (points) {
+        cv->setLineStyle(QCPCurve::lsNone);
+        cv->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, ToColor(rgb), 4));
+    }
+    return cv;
+}
+
+// The plotted data point nearest to a pixel position; false when nothing is plotted.
+bool nearestPoint(QCustomPlot *plot, const QPointF &px, double *x, double *y)
+{
+    double best = std::numeric_limits<double>::max();
+    bool found = false;
+    auto consider = [&](double kx, double vy) {
+        if (std::isnan(kx) || std::isnan(vy))
+            return;
+        const double dx = plot->xAxis->coordToPixel(kx) - px.x(), dy = plot->yAxis->coordToPixel(vy) - px.y();
+        const double d = dx * dx + dy * dy;
+        if (d < best) {
+            best = d;
+            *x = kx;
+            *y = vy;
+            found = true;
+        }
+    };
+    for (int i = 0; i < plot->plottableCount(); ++i) {
+        QCPAbstractPlottable *pl = plot->plottable(i);
+        if (auto *cv = qobject_cast<QCPCurve *>(pl)) {
+            for (auto it = cv->data()->constBegin(); it != cv->data()->constEnd(); ++it)
+                consider(it->key, it->value);
+        } else if (auto *g = qobject_cast<QCPGraph *>(pl)) {
+            for (auto it = g->data()->constBegin(); it != g->data()->constEnd(); ++it)
+                consider(it->key, it->value);
+        }
+    }
+    return found;
+}
+
+void moveCursorTo(GraphState &g, int cursor, const QPointF &px)
+{
+    double x = g.plot->xAxis->pixelToCoord(px.x()), y = g.plot->yAxis->pixelToCoord(px.y());
+    if (g.snap)
+        nearestPoint(g.plot, px, &x, &y);
+    g.cursors[cursor]->position->setCoords(x, y);
+    Replot(g.plot);
+}
+
+int addPlot(GraphState &g)
+{
+    Replot(g.plot);
+    return ++g.plotCount;
+}
+
+void showStrip(StripState &s)
+{
+    for (int t = 0; t < s.traces; ++t) {
+        QVector<double> keys, values;
+        keys.reserve(int(s.data[t].size()));
+        values.reserve(int(s.data[t].size()));
+        int k = 0;
+        for (double v : s.data[t]) {
+            keys.push_back(k++);
+            values.push_back(v);
+        }
+        s.plot->graph(t)->setData(keys, values, true);
+    }
+    Replot(s.plot);
+}
+
+} // namespace
+
+namespace uitk {
+
+void Replot(QCustomPlot *plot)
+{
+    plot->replot(QCustomPlot::rpQueuedReplot); // many updates per frame, one repaint
+}
+
+void BuildGraph(Panel &p, Ctrl &c, const QJsonObject &def)
+{
+    auto *plot = newPlot(p, def);
+    c.graph = std::make_unique<GraphState>();
+    GraphState &g = *c.graph;
+    g.plot = plot;
+    g.snap = def.value("snap").toBool(false);
+    plot->xAxis->setRange(def.value("xMin").toDouble(0), def.value("xMax").toDouble(100));
+    plot->yAxis->setRange(def.value("yMin").toDouble(0), def.value("yMax").toDouble(100));
+    const int cursorColor = ParseColor(def.value("cursorColor"), 0xFF0000);
+    for (int i = 0; i < def.value("cursors").toInt(0); ++i) {
+        auto *tr = new QCPItemTracer(plot);
+        tr->setStyle(QCPItemTracer::tsCrosshair);
+        tr->setPen(QPen(ToColor(cursorColor), 1, Qt::DashLine));
+        tr->position->setType(QCPItemPosition::ptPlotCoords);
+        tr->position->setCoords(plot->xAxis->range().center(), plot->yAxis->range().center());
+        g.cursors.push_back(tr);
+    }
+    c.w = plot;
+}
+
+void BuildStrip(Panel &p, Ctrl &c, const QJsonObject &def)
+{
+    auto *plot = newPlot(p, def);
+    c.strip = std::make_unique<StripState>();
+    StripState &s = *c.strip;
+    s.plot = plot;
+    s.traces = std::max(1, def.value("traces").toInt(1));
+    s.pointsPerScreen = std::max(2, def.value("pointsPerScreen").toInt(100));
+    s.data.resize(s.traces);
+    const QJsonArray colors = def.value("traceColors").toArray();
+    static const int fallback[] = {0xFF0000, 0x00C000, 0x0000FF, 0x000000, 0x808080};
+    for (int t = 0; t < s.traces; ++t) {
+        QCPGraph *gr = plot->addGraph();
+        gr->setPen(pen(t < colors.size() ? ParseColor(colors[t], fallback[t % 5]) : fallback[t % 5]));
+    }
+    plot->xAxis->setRange(0, s.pointsPerScreen - 1);
+    plot->yAxis->setRange(def.value("yMin").toDouble(0), def.value("yMax").toDouble(4096));
+    c.w = plot;
+}
+
+bool GraphMouse(int panel, Ctrl &c, QEvent *e)
+{
+    GraphState &g = *c.graph;
+    auto *me = static_cast<QMouseEvent *>(e);
+    const QPointF px = me->position();
+    if (g.cursors.empty() || c.dimmed || c.indicator)
+        return false;
+    if (e->type() == QEvent::MouseButtonPress && me->button() == Qt::LeftButton) {
+        if (!g.plot->axisRect()->rect().contains(px.toPoint()))
+            return false;
+        int best = 0;
+        double bestD = std::numeric_limits<double>::max();
+        for (int i = 0; i < int(g.cursors.size()); ++i) {
+            const QPointF cp = g.cursors[i]->position->pixelPosition();
+            const double d = std::hypot(cp.x() - px.x(), cp.y() - px.y());
+            if (d < bestD) {
+                bestD = d;
+                best = i;
+            }
+        }
+        g.dragCursor = best;
+        moveCursorTo(g, best, px);
+        return true;
+    }
+    if (g.dragCursor < 0)
+        return false;
+    if (e->type() == QEvent::MouseMove) {
+        moveCursorTo(g, g.dragCursor, px);
+        return true;
+    }
+    if (e->type() == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton) {
+        moveCursorTo(g, g.dragCursor, px);
+        g.dragCursor = -1;
+        Fire(panel, c.id, EVENT_COMMIT);
+        return true;
+    }
+    return false;
+}
+
+} // namespace uitk
+
+int PlotXY(int panel, int control, const double *x, const double *y, int count, int rgb, UiPlotStyle style)
+{
+    GraphState *g = graphOf(panel, control);
+    if (!g || count < 0)
+        return -1;
+    QVector<double> xs(x, x + count), ys(y, y + count);
+    QCPCurve *cv = newCurve(g->plot, rgb, style == PLOT_POINTS);
+    cv->setData(xs, ys);
+    return addPlot(*g);
+}
+
+int PlotLine(int panel, int control, double x1, double y1, double x2, double y2, int rgb)
+{
+    GraphState *g = graphOf(panel, control);
+    if (!g)
+        return -1;
+    QCPCurve *&run = g->lineRuns[rgb];
+    bool joins = false;
+    if (run && !run->data()->isEmpty()) {
+        const QCPCurveData &last = *(run->data()->constEnd() - 1);
+        joins = last.key == x1 && last.value == y1;
+    }
+    if (!joins) {
+        run = newCurve(g->plot, rgb, false);
+        run->addData(x1, y1);
+    }
+    run->addData(x2, y2);
+    return addPlot(*g);
+}
+
+int PlotPoint(int panel, int control, double x, double y, int rgb)
+{
+    GraphState *g = graphOf(panel, control);
+    if (!g)
+        return -1;
+    QCPCurve *&run = g->pointRuns[rgb];
+    if (!run)
+        run = newCurve(g->plot, rgb, true);
+    run->addData(x, y);
+    return addPlot(*g);
+}
+
+template <class Item>
+static int plotBox(int panel, int control, double x1, double y1, double x2, double y2, int outlineRgb, int fillRgb)
+{
+    GraphState *g = graphOf(panel, control);
+    if (!g)
+        return -1;
+    auto *item = new Item(g->plot);
+    item->topLeft->setCoords(std::min(x1, x2), std::max(y1, y2));
+    item->bottomRight->setCoords(std::max(x1, x2), std::min(y1, y2));
+    item->setPen(pen(outlineRgb));
+    item->setBrush(fillRgb == COLOR_TRANSPARENT ? QBrush(Qt::NoBrush) : QBrush(ToColor(fillRgb)));
+    item->setSelectable(false);
+    return addPlot(*g);
+}
+
+int PlotOval(int panel, int control, double x1, double y1, double x2, double y2, int outlineRgb, int fillRgb)
+{
+    return plotBox<QCPItemEllipse>(panel, control, x1, y1, x2, y2, outlineRgb, fillRgb);
+}
+
+int PlotRectangle(int panel, int control, double x1, double y1, double x2, double y2, int outlineRgb, int fillRgb)
+{
+    return plotBox<QCPItemRect>(panel, control, x1, y1, x2, y2, outlineRgb, fillRgb);
+}
+
+void DeleteGraphPlots(int panel, int control, bool redrawNow)
+{
+    GraphState *g = graphOf(panel, control);
+    if (!g)
+        return;
+    g->plot->clearPlottables();
+    for (int i = g->plot->itemCount() - 1; i >= 0; --i) {
+        QCPAbstractItem *it = g->plot->item(i);
+        if (std::find(g->cursors.begin(), g->cursors.end(), it) == g->cursors.end())
+            g->plot->removeItem(it);
+    }
+    g->lineRuns.clear();
+    g->pointRuns.clear();
+    g->plotCount = 0;
+    if (redrawNow)
+        g->plot->replot();
+    else
+        Replot(g->plot);
+}
+
+int GraphPlotCount(int panel, int control)
+{
+    GraphState *g = graphOf(panel, control);
+    return g ? g->plotCount : 0;
+}
+
+void SetAxisRange(int panel, int control, UiAxis axis, double min, double max)
+{
+    QCustomPlot *plot = plotOf(panel, control);
+    if (!plot)
+        return;
+    (axis == AXIS_X ? plot->xAxis : plot->yAxis)->setRange(min, max);
+    Replot(plot);
+}
+
+void GetAxisRange(int panel, int control, UiAxis axis, double *min, double *max)
+{
+    QCustomPlot *plot = plotOf(panel, control);
+    const QCPRange r = plot ? (axis == AXIS_X ? plot->xAxis : plot->yAxis)->range() : QCPRange(0, 0);
+    if (min)
+        *min = r.lower;
+    if (max)
+        *max = r.upper;
+}
+
+void SetGraphCursor(int panel, int control, int cursor, double x, double y)
+{
+    GraphState *g = graphOf(panel, control);
+    if (!g || cursor < 1 || cursor > int(g->cursors.size()))
+        return;
+    g->cursors[cursor - 1]->position->setCoords(x, y);
+    Replot(g->plot);
+}
+
+void GetGraphCursor(int panel, int control, int cursor, double *x, double *y)
+{
+    GraphState *g = graphOf(panel, control);
+    QPointF pos;
+    if (g && cursor >= 1 && cursor <= int(g->cursors.size()))
+        pos = g->cursors[cursor - 1]->position->coords();
+    if (x)
+        *x = pos.x();
+    if (y)
+        *y = pos.y();
+}
+
+void SetStripPointsPerScreen(int panel, int control, int points)
+{
+    StripState *s = stripOf(panel, control);
+    if (!s)
+        return;
+    s->pointsPerScreen = std::max(2, points);
+    s->plot->xAxis->setRange(0, s->pointsPerScreen - 1);
+    ClearStripChart(panel, control);
+}
+
+void PlotStripChart(int panel, int control, const double *values, int count)
+{
+    StripState *s = stripOf(panel, control);
+    if (!s || count <= 0)
+        return;
+    const int samples = count / s->traces;
+    for (int k = 0; k < samples; ++k)
+        for (int t = 0; t < s->traces; ++t)
+            s->data[t].push_back(values[k * s->traces + t]);
+    for (auto &d : s->data)
+        while (int(d.size()) > s->pointsPerScreen)
+            d.pop_front();
+    showStrip(*s);
+}
+
+void ClearStripChart(int panel, int control)
+{
+    StripState *s = stripOf(panel, control);
+    if (!s)
+        return;
+    for (auto &d : s->data)
+        d.clear();
+    showStrip(*s);
+}
+
+std::vector<double> StripChartTrace(int panel, int control, int trace)
+{
+    StripState *s = stripOf(panel, control);
+    if (!s || trace < 0 || trace >= s->traces)
+        return {};
+    return std::vector<double>(s->data[trace].begin(), s->data[trace].end());
+}

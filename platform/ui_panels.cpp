@@ -1,0 +1,463 @@
+// Panels: loading from the resource, showing, popups, the event loop, and turning Qt input into
+// the events the program's callbacks expect.
+#include "platform/uiwidgets.h"
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSet>
+#include <cstdio>
+
+using namespace uitk;
+
+namespace {
+
+std::map<int, std::unique_ptr<Panel>> panels;
+int nextHandle = 1;
+QEventLoop *mainLoop = nullptr;
+
+// A panel's surface: clicks on the background go to the panel callback, and a top-level window's
+// close box asks the callback instead of closing.
+class PanelSurface : public QWidget {
+public:
+    PanelSurface(int handle, QWidget *parent) : QWidget(parent), handle_(handle) {}
+
+protected:
+    void closeEvent(QCloseEvent *e) override
+    {
+        Panel *p = FindPanel(handle_);
+        if (p && p->res && p->res->callback) {
+            e->ignore();
+            FirePanel(handle_, EVENT_CLOSE);
+            return;
+        }
+        QWidget::closeEvent(e);
+    }
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::RightButton)
+            FirePanel(handle_, EVENT_RIGHT_CLICK, e->position().toPoint().y(), e->position().toPoint().x());
+        else if (e->button() == Qt::LeftButton)
+            FirePanel(handle_, EVENT_LEFT_CLICK, e->position().toPoint().y(), e->position().toPoint().x());
+    }
+    void mouseDoubleClickEvent(QMouseEvent *e) override
+    {
+        const QPoint pt = e->position().toPoint();
+        if (e->button() == Qt::RightButton)
+            FirePanel(handle_, EVENT_RIGHT_DOUBLE_CLICK, pt.y(), pt.x());
+        else if (e->button() == Qt::LeftButton)
+            FirePanel(handle_, EVENT_LEFT_DOUBLE_CLICK, pt.y(), pt.x());
+    }
+    void contextMenuEvent(QContextMenuEvent *e) override { e->accept(); }
+
+private:
+    int handle_;
+};
+
+// Mouse input on a control's widgets. A press that Qt hands on to the parent widget must not be
+// reported twice, hence the memory of the last event seen.
+class CtrlWatcher : public QObject {
+public:
+    CtrlWatcher(int panel, int control, QObject *parent) : QObject(parent), panel_(panel), control_(control) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        const QEvent::Type t = e->type();
+        if (t == QEvent::ContextMenu)
+            return true; // the right click is the control's info, not an edit menu
+        if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonDblClick && t != QEvent::MouseMove &&
+            t != QEvent::MouseButtonRelease)
+            return false;
+        auto *me = static_cast<QMouseEvent *>(e);
+        static quint64 lastStamp = 0;
+        static int lastType = 0;
+        static const void *lastCtrl = nullptr;
+        if (me->timestamp() == lastStamp && lastType == int(t) && lastCtrl == this && t != QEvent::MouseMove)
+            return false;
+        lastStamp = me->timestamp();
+        lastType = int(t);
+        lastCtrl = this;
+
+        Ctrl *c = FindCtrl(panel_, control_, true); // late events of a discarded panel
+        if (!c)
+            return false;
+        if (c->graph && GraphMouse(panel_, *c, e))
+            return true;
+        const QPoint pt = me->position().toPoint();
+        if (t == QEvent::MouseButtonPress) {
+            if (me->button() == Qt::RightButton) {
+                Fire(panel_, control_, EVENT_RIGHT_CLICK, pt.y(), pt.x());
+                return true;
+            }
+            if (me->button() == Qt::LeftButton)
+                Fire(panel_, control_, EVENT_LEFT_CLICK, pt.y(), pt.x());
+        } else if (t == QEvent::MouseButtonDblClick) {
+            if (me->button() == Qt::RightButton) {
+                Fire(panel_, control_, EVENT_RIGHT_DOUBLE_CLICK, pt.y(), pt.x());
+                return true;
+            }
+            if (me->button() == Qt::LeftButton)
+                Fire(panel_, control_, EVENT_LEFT_DOUBLE_CLICK, pt.y(), pt.x());
+        }
+        // An indicator reports clicks but cannot be operated.
+        Ctrl *after = FindCtrl(panel_, control_, true);
+        return after && after->indicator && me->button() == Qt::LeftButton && t != QEvent::MouseMove;
+    }
+
+private:
+    int panel_;
+    int control_;
+};
+
+// F9..F12 act anywhere in the window of the panel that carries the key.
+class ShortcutKeys : public QObject {
+protected:
+    bool eventFilter(QObject *obj, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress || !obj->isWidgetType())
+            return false;
+        auto *ke = static_cast<QKeyEvent *>(e);
+        if (ke->key() < Qt::Key_F9 || ke->key() > Qt::Key_F12 || (ke->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        const QString key = QString("F%1").arg(ke->key() - Qt::Key_F1 + 1);
+        QWidget *win = static_cast<QWidget *>(obj)->window();
+        for (auto &[handle, p] : panels) {
+            if (!p->w || p->w->window() != win || !p->res)
+                continue;
+            for (const ResCtrl &rc : p->res->controls) {
+                if (rc.def.value("shortcut").toString().compare(key, Qt::CaseInsensitive) != 0)
+                    continue;
+                Ctrl *c = FindCtrl(handle, rc.id);
+                if (!c || !c->visible || c->dimmed)
+                    continue;
+                const int h = handle, id = rc.id;
+                Fire(h, id, EVENT_COMMIT);
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+void raise(QWidget *w)
+{
+    static const bool offscreen = QGuiApplication::platformName() == "offscreen"; // cannot raise windows
+    if (!w->isWindow() || !offscreen)
+        w->raise();
+}
+
+void installShortcutKeys()
+{
+    static ShortcutKeys *keys = nullptr;
+    if (!keys && qApp) {
+        keys = new ShortcutKeys;
+        keys->setParent(qApp);
+        qApp->installEventFilter(keys);
+    }
+}
+
+} // namespace
+
+namespace uitk {
+
+Panel *FindPanel(int handle)
+{
+    auto it = panels.find(handle);
+    return it == panels.end() ? nullptr : it->second.get();
+}
+
+Ctrl *FindCtrl(int panel, int control, bool quiet)
+{
+    Panel *p = FindPanel(panel);
+    if (p) {
+        auto it = p->ctrls.find(control);
+        if (it != p->ctrls.end())
+            return it->second.get();
+    }
+    static QSet<QPair<int, int>> warned;
+    if (!quiet && !warned.contains({panel, control})) {
+        warned.insert({panel, control});
+        fprintf(stderr, "ui: no control %d on panel %d\n", control, panel);
+    }
+    return nullptr;
+}
+
+int Fire(int panel, int control, int event, int d1, int d2)
+{
+    Ctrl *c = FindCtrl(panel, control, true);
+    if (!c || !c->res || !c->res->callback)
+        return 0;
+    return c->res->callback(panel, control, event, nullptr, d1, d2);
+}
+
+int FirePanel(int panel, int event, int d1, int d2)
+{
+    Panel *p = FindPanel(panel);
+    if (!p || !p->res || !p->res->callback)
+        return 0;
+    return p->res->callback(panel, event, nullptr, d1, d2);
+}
+
+void WatchWidget(int panel, Ctrl &c, QWidget *w)
+{
+    auto *watcher = new CtrlWatcher(panel, c.id, w);
+    w->installEventFilter(watcher);
+    for (QWidget *child : w->findChildren<QWidget *>())
+        child->installEventFilter(watcher);
+}
+
+} // namespace uitk
+
+int LoadPanel(int parent, int panelConstant)
+{
+    if (panelConstant < 1 || panelConstant > int(resPanels.size()))
+        return -1;
+    Panel *pp = nullptr;
+    if (parent != 0) {
+        pp = FindPanel(parent);
+        if (!pp || !pp->w)
+            return -1;
+    }
+    installShortcutKeys();
+    const ResPanel &rp = *resPanels[panelConstant - 1];
+    auto panel = std::make_unique<Panel>();
+    Panel &p = *panel;
+    p.handle = nextHandle++;
+    p.parent = parent;
+    p.res = resPanels[panelConstant - 1];
+    auto *surface = new PanelSurface(p.handle, pp ? pp->w.data() : nullptr);
+    p.w = surface;
+    const int width = rp.def.value("width").toInt(400), height = rp.def.value("height").toInt(300);
+    p.top = rp.def.value("top").toInt(pp ? 0 : 60);
+    p.left = rp.def.value("left").toInt(pp ? 0 : 60);
+    if (pp) {
+        surface->setGeometry(p.left, p.top, width, height);
+        surface->hide();
+    } else {
+        surface->setWindowFlag(Qt::Window);
+        surface->setWindowTitle(rp.def.value("title").toString(rp.name));
+        surface->setFixedSize(width, height);
+        surface->move(p.left, p.top);
+    }
+    surface->setAutoFillBackground(true);
+    QPalette pal = surface->palette();
+    pal.setColor(QPalette::Window, ToColor(ParseColor(rp.def.value("bg"), 0xD4D0C8)));
+    surface->setPalette(pal);
+
+    panels[p.handle] = std::move(panel);
+    for (const ResCtrl &rc : rp.controls) {
+        auto c = std::make_unique<Ctrl>();
+        c->id = rc.id;
+        c->res = &rc;
+        c->kind = rc.kind;
+        Ctrl &cr = *c;
+        p.ctrls[rc.id] = std::move(c);
+        p.order.push_back(rc.id);
+        BuildCtrl(p, cr, rc.def);
+        if (!rc.info.isEmpty() && cr.w)
+            cr.w->setToolTip(rc.info);
+        if (cr.w)
+            WatchWidget(p.handle, cr, cr.w);
+    }
+    return p.handle;
+}
+
+void DiscardPanel(int panel)
+{
+    Panel *p = FindPanel(panel);
+    if (!p)
+        return;
+    std::vector<int> children;
+    for (auto &[h, q] : panels)
+        if (q->parent == panel)
+            children.push_back(h);
+    for (int h : children)
+        DiscardPanel(h);
+    for (int id : p->order) {
+        Ctrl *c = FindCtrl(panel, id);
+        if (c && c->kind == "table")
+            Fire(panel, id, EVENT_DISCARD);
+    }
+    p = FindPanel(panel); // a callback may have discarded it already
+    if (!p)
+        return;
+    QPointer<QWidget> w = p->w;
+    panels.erase(panel);
+    if (w) {
+        w->hide();
+        w->deleteLater(); // we may be inside one of its own event handlers
+    }
+}
+
+void SetPanelPos(int panel, int top, int left)
+{
+    Panel *p = FindPanel(panel);
+    if (!p || !p->w)
+        return;
+    p->top = top;
+    p->left = left;
+    p->w->move(left, top);
+}
+
+void GetPanelPos(int panel, int *top, int *left)
+{
+    Panel *p = FindPanel(panel);
+    if (top)
+        *top = p ? p->top : 0;
+    if (left)
+        *left = p ? p->left : 0;
+}
+
+void DisplayPanel(int panel)
+{
+    Panel *p = FindPanel(panel);
+    if (!p || !p->w)
+        return;
+    p->w->show();
+    raise(p->w);
+}
+
+void HidePanel(int panel)
+{
+    Panel *p = FindPanel(panel);
+    if (!p || !p->w)
+        return;
+    if (p->popup)
+        RemovePopup(panel);
+    p->w->hide();
+}
+
+bool IsPanelVisible(int panel)
+{
+    Panel *p = FindPanel(panel);
+    return p && p->w && !p->w->isHidden();
+}
+
+void InstallPopup(int panel)
+{
+    Panel *p = FindPanel(panel);
+    if (!p || !p->w)
+        return;
+    p->popup = true;
+    if (p->w->isWindow()) {
+        p->w->hide(); // modality changes only take effect on show
+        p->w->setWindowModality(Qt::ApplicationModal);
+    }
+    p->w->show();
+    raise(p->w);
+    p->w->activateWindow();
+}
+
+void RemovePopup(int panel)
+{
+    Panel *p = FindPanel(panel);
+    if (!p || !p->w || !p->popup)
+        return;
+    p->popup = false;
+    p->w->hide();
+    if (p->w->isWindow())
+        p->w->setWindowModality(Qt::NonModal);
+}
+
+bool IsPopupInstalled(int panel)
+{
+    Panel *p = FindPanel(panel);
+    return p && p->popup;
+}
+
+void *PanelWidget(int panel)
+{
+    Panel *p = FindPanel(panel);
+    return p ? static_cast<QWidget *>(p->w.data()) : nullptr;
+}
+
+int RunUserInterface()
+{
+    QEventLoop loop;
+    QEventLoop *outer = mainLoop;
+    mainLoop = &loop;
+    const int code = loop.exec();
+    mainLoop = outer;
+    return code;
+}
+
+void QuitUserInterface(int code)
+{
+    // Only the loop of RunUserInterface ends; nested waits finish their own work first.
+    if (mainLoop)
+        mainLoop->exit(code);
+}
+
+int CallCtrlCallback(int panel, int control, int event, int eventData1, int eventData2)
+{
+    if (!FindCtrl(panel, control))
+        return 0;
+    return Fire(panel, control, event, eventData1, eventData2);
+}
+
+int CallPanelCallback(int panel, int event, int eventData1, int eventData2)
+{
+    return FirePanel(panel, event, eventData1, eventData2);
+}
+
+int CtrlIdByName(int panel, const std::string &name)
+{
+    Panel *p = FindPanel(panel);
+    if (!p || !p->res)
+        return -1;
+    const QString n = QString::fromStdString(name);
+    for (const ResCtrl &rc : p->res->controls)
+        if (rc.name == n)
+            return rc.id;
+    return -1;
+}
+
+std::string CtrlName(int panel, int control)
+{
+    Ctrl *c = FindCtrl(panel, control);
+    return c && c->res ? c->res->name.toStdString() : std::string();
+}
+
+std::vector<int> PanelControls(int panel)
+{
+    Panel *p = FindPanel(panel);
+    return p ? p->order : std::vector<int>();
+}
+
+std::string CtrlInfoText(int panel, int control)
+{
+    Ctrl *c = FindCtrl(panel, control);
+    return c && c->res ? c->res->info.toStdString() : std::string();
+}
+
+std::string CtrlCallbackName(int panel, int control)
+{
+    Ctrl *c = FindCtrl(panel, control);
+    return c && c->res ? c->res->callbackName.toStdString() : std::string();
+}
+
+int NewTextMessage(int panel, int top, int left, const std::string &text)
+{
+    Panel *p = FindPanel(panel);
+    if (!p || !p->w)
+        return -1;
+    int id = 2;
+    if (!p->ctrls.empty())
+        id = std::max(2, p->ctrls.rbegin()->first + 1);
+    auto c = std::make_unique<Ctrl>();
+    c->id = id;
+    c->kind = "textmsg";
+    Ctrl &cr = *c;
+    p->ctrls[id] = std::move(c);
+    p->order.push_back(id);
+    QJsonObject def;
+    def["top"] = top;
+    def["left"] = left;
+    def["label"] = QString::fromStdString(text);
+    BuildCtrl(*p, cr, def);
+    cr.w->show();
+    return id;
+}

@@ -1,0 +1,140 @@
+#pragma once
+// Private to the panel toolkit: what the resource holds and what a loaded panel keeps.
+#include "platform/ui.h"
+#include <QColor>
+#include <QJsonObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <deque>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QComboBox;
+class QCustomPlot;
+class QCPCurve;
+class QCPItemTracer;
+
+namespace uitk {
+
+// ---- the resource, read once by UiLoadResource ----
+struct ResCtrl {
+    QJsonObject def;
+    QString name;
+    QString kind;
+    int id = 0;
+    CtrlCallback callback = nullptr;
+    QString callbackName;
+    QString info;
+};
+struct ResPanel {
+    QJsonObject def;
+    QString name;
+    PanelCallback callback = nullptr;
+    QString callbackName;
+    std::vector<ResCtrl> controls;
+};
+extern std::vector<std::shared_ptr<const ResPanel>> resPanels;
+extern QString resDir; // pictures are relative to the resource
+
+// ---- loaded panels ----
+struct TableCol {
+    bool isText = false;
+    bool readOnly = false;
+    int min = 0;
+    int max = 65535;
+    int maxLength = 99;
+};
+struct TableState {
+    std::vector<TableCol> cols;
+    std::vector<int> rowLabelColors; // -1: default header look
+};
+
+struct GraphState {
+    QCustomPlot *plot = nullptr;
+    int plotCount = 0; // logical plots, whatever objects carry them
+    bool snap = false;
+    std::vector<QCPItemTracer *> cursors;
+    int dragCursor = -1;
+    // Contiguous PlotLine segments of one colour go into one curve; same for PlotPoint dots.
+    std::map<int, QCPCurve *> lineRuns;
+    std::map<int, QCPCurve *> pointRuns;
+};
+
+struct StripState {
+    QCustomPlot *plot = nullptr;
+    int traces = 1;
+    int pointsPerScreen = 100;
+    std::vector<std::deque<double>> data;
+};
+
+struct Ctrl {
+    int id = 0;
+    const ResCtrl *res = nullptr; // null for text messages made at run time
+    QString kind;
+    QWidget *w = nullptr;       // what the operator works with (the combo box after ComboConvert)
+    QLabel *label = nullptr;    // separate label, null for kinds that carry their label themselves
+    QString labelText;
+    QString labelPos;           // "top" or "left"
+    bool visible = true;
+    bool dimmed = false;
+    bool indicator = false;
+    std::map<int, int> colors;  // UiColorRole -> rgb or COLOR_TRANSPARENT
+    QString fontFamily;
+    int pointSize = 0;
+    double min = 0, max = 65535;
+    int precision = 0;
+    int value = 0;              // LED, colour numeric, colour box
+    int onColor = 0x00FF00, offColor = 0x004000;
+    QString onText, offText;    // switch
+    QString lastCommitted;      // string: Enter always commits, focus loss only after a change
+    // kind-specific parts
+    std::unique_ptr<TableState> table;
+    std::unique_ptr<GraphState> graph;
+    std::unique_ptr<StripState> strip;
+    QLineEdit *edit = nullptr;  // string: the original line edit
+    QComboBox *combo = nullptr; // string turned into a combo box
+    bool password = false;
+    QString pwText;
+    int pwMax = 20;
+    QChar pwMask = '*';
+};
+
+struct Panel {
+    int handle = 0;
+    int parent = 0;
+    std::shared_ptr<const ResPanel> res; // kept alive while the panel lives
+    QPointer<QWidget> w;
+    std::map<int, std::unique_ptr<Ctrl>> ctrls;
+    std::vector<int> order; // control ids, resource order, run-time texts after
+    bool popup = false;
+    int top = 0, left = 0;
+};
+
+Panel *FindPanel(int handle);
+Ctrl *FindCtrl(int panel, int control, bool quiet = false); // warns once per miss so a wrong id is seen
+int Fire(int panel, int control, int event, int d1 = 0, int d2 = 0);
+int FirePanel(int panel, int event, int d1 = 0, int d2 = 0);
+
+QColor ToColor(int rgb);
+int FromColor(const QColor &c);
+int ParseColor(const QJsonValue &v, int fallback);
+
+// Builds the control's widgets on the panel widget (ui_controls.cpp and friends).
+void BuildCtrl(Panel &p, Ctrl &c, const QJsonObject &def);
+void ApplyLook(Ctrl &c);      // colours and font from the control's state
+void PlaceLabel(Ctrl &c);     // label position follows the control
+void WatchWidget(int panel, Ctrl &c, QWidget *w); // mouse events of w and its children -> callbacks
+
+// kind-specific builders
+void BuildTable(Panel &p, Ctrl &c, const QJsonObject &def);
+void BuildGraph(Panel &p, Ctrl &c, const QJsonObject &def);
+void BuildStrip(Panel &p, Ctrl &c, const QJsonObject &def);
+bool GraphMouse(int panel, Ctrl &c, QEvent *e); // cursor drag; true when the event was used
+void Replot(QCustomPlot *plot);
+void RemoveItems(QComboBox *cb, int index, int count); // rings and combo boxes: count -1 = to the end
+
+} // namespace uitk
