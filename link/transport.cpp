@@ -191,6 +191,9 @@ void WaitAnswer(double limit)
             WaitForEvents(limit - tdiff + 0.001);
         }
         Trace("in ", szReadBuf, frameBytes - bytesToRead, bytesToRead);
+        // Surplus bytes already here are dropped now, not taken as the start of the next answer.
+        if (bytesToRead == 0)
+            ProcessSystemEvents();
         return;
     }
     for (;;) {
