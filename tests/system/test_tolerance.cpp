@@ -1,0 +1,122 @@
+// The third-root table transfer against tinctor-sim over TCP: every frame in order, and where it
+// stops when an echo fails.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "link/frame.h"
+#include "link/linkui.h"
+#include "link/packet.h"
+#include "link/transport.h"
+#include "platform/popup.h"
+#include "platform/tcp.h"
+#include "support/sim_process.cpp"
+#include "teach/tolerance.h"
+
+namespace {
+
+uint16_t Word(const QByteArray &frame, int k)
+{
+    return static_cast<uint16_t>(static_cast<unsigned char>(frame[2 * k]) * 256 +
+                                 static_cast<unsigned char>(frame[2 * k + 1]));
+}
+
+class Tolerance : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PopupSeamEnable(true);
+        PopupSeamClear();
+        sim.onFailure = [](const QString &m) { ADD_FAILURE() << m.toStdString(); };
+        ASSERT_TRUE(sim.Start(true, false)) << sim.error.toStdString();
+        comprotocol = PROTOCOL_TCP;
+        std::snprintf(ipBuf, sizeof ipBuf, "127.0.0.1");
+        portNum = sim.tcpPort;
+        std::snprintf(portNumStr, sizeof portNumStr, "%d", portNum);
+        InitTCP_IP();
+        ASSERT_EQ(tcpcon, 1) << szStatus;
+        linkStatusText[0] = '\0';
+    }
+
+    void TearDown() override
+    {
+        if (tcpcon)
+            DisconnectFromTCPServer(g_hconversation);
+        tcpcon = 0;
+        g_hconversation = 0;
+        bytesToRead = 0;
+    }
+
+    // The requests the sim received, once an answered read proves that all earlier ones are in.
+    std::vector<QByteArray> Requests()
+    {
+        sim.Control("fault none");
+        order = CMD_READ_PARA;
+        FillTxBuf(order, 1, 0, 0);
+        Befehl3plus4();
+        EXPECT_EQ(bytesToRead, 0) << "the sim stopped answering";
+        std::vector<QByteArray> requests;
+        for (const SimFrame &f : sim.Log())
+            if (!f.tx && Word(f.bytes, 1) != CMD_READ_PARA)
+                requests.push_back(f.bytes);
+        return requests;
+    }
+
+    SimProcess sim;
+};
+
+TEST_F(Tolerance, ThirdRootTableGoesOutInTwentyFrames)
+{
+    comecho = 0;
+    Send3rdRoot();
+    EXPECT_EQ(comecho, 1);
+
+    const std::vector<QByteArray> req = Requests();
+    ASSERT_EQ(req.size(), 20u);
+    EXPECT_EQ(Word(req[0], 0), 0x0055);
+    EXPECT_EQ(Word(req[0], 1), CMD_3RDROOT_START);
+    EXPECT_EQ(Word(req[0], 2), 0x1700);
+    for (int j = 0; j < 19; j++) {
+        const QByteArray &f = req[j + 1];
+        const int n = j < 18 ? 14 : 4;
+        ASSERT_EQ(Word(f, 1), CMD_3RDROOT_BLOCK) << "block " << j;
+        EXPECT_EQ(Word(f, 2), 0x1700 + 14 * j) << "block " << j;
+        ASSERT_EQ(Word(f, 3), n) << "block " << j;
+        for (int i = 0; i < n; i++)
+            EXPECT_EQ(Word(f, 4 + i), data3rdRoot[14 * j + i]) << "block " << j << " word " << i;
+    }
+    EXPECT_EQ(Word(req[19], 2), 0x17FC);
+
+    const QStringList root = sim.Control("dump root").value(0).split(' ', Qt::SkipEmptyParts);
+    ASSERT_EQ(root.size(), anz3rdRoot);
+    EXPECT_EQ(root[4], "3999");
+    EXPECT_EQ(root[255], "15979");
+}
+
+TEST_F(Tolerance, ThirdRootTransferStopsAtTheFirstFailedEcho)
+{
+    struct Case {
+        const char *fault;
+        size_t framesSent;
+    };
+    const Case cases[] = {
+        {"fault echo code 180", 1},      // start frame: no block follows
+        {"fault echo code 182 row 5", 7}, // block 5: blocks 6..18 never leave
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fault);
+        sim.Control("log clear");
+        sim.Control(c.fault);
+        linkStatusText[0] = '\0';
+        Send3rdRoot();
+        EXPECT_EQ(comecho, 0);
+        EXPECT_STREQ(linkStatusText, "TIMEOUT");
+        const std::vector<QByteArray> req = Requests();
+        ASSERT_EQ(req.size(), c.framesSent);
+        if (c.framesSent > 1) {
+            EXPECT_EQ(Word(req.back(), 2), 0x1700 + 14 * 5);
+        }
+    }
+}
+
+} // namespace
