@@ -35,6 +35,31 @@ private:
     QString text_;
 };
 
+// Enter in the field commits the text. Taken here, because the combo box hands an Enter its line
+// edit ignored back to the line edit, which would report it twice.
+class ComboEnter : public QObject {
+public:
+    ComboEnter(int panel, int control, QObject *parent) : QObject(parent), panel_(panel), control_(control) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        if (Ctrl *c = stringCtrl(panel_, control_))
+            c->lastCommitted = c->combo->currentText();
+        Fire(panel_, control_, EVENT_COMMIT);
+        return true;
+    }
+
+private:
+    int panel_;
+    int control_;
+};
+
 void showMask(Ctrl &c, int cursor)
 {
     QSignalBlocker b(c.edit);
@@ -132,14 +157,14 @@ void ComboConvert(int panel, int control)
     c->w = cb;
     cb->setVisible(c->visible);
     const int h = panel, id = control;
-    QObject::connect(cb->lineEdit(), &QLineEdit::returnPressed, cb, [h, id]() {
-        if (Ctrl *cc = FindCtrl(h, id, true))
-            cc->lastCommitted = cc->combo->currentText();
-        Fire(h, id, EVENT_COMMIT);
-    });
+    cb->lineEdit()->installEventFilter(new ComboEnter(h, id, cb));
+    // Picking from the list commits; Enter on a text that matches an item also activates it,
+    // and that commit has been made already.
     QObject::connect(cb, &QComboBox::activated, cb, [h, id](int) {
-        if (Ctrl *cc = FindCtrl(h, id, true))
-            cc->lastCommitted = cc->combo->currentText();
+        Ctrl *cc = FindCtrl(h, id, true);
+        if (!cc || cc->lastCommitted == cc->combo->currentText())
+            return;
+        cc->lastCommitted = cc->combo->currentText();
         Fire(h, id, EVENT_COMMIT);
     });
     WatchWidget(panel, *c, cb);

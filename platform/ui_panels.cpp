@@ -82,8 +82,8 @@ protected:
         lastCtrl = this;
 
         Ctrl *c = FindCtrl(panel_, control_, true); // late events of a discarded panel
-        if (!c)
-            return false;
+        if (!c || c->dimmed)
+            return false; // a dimmed control does not react at all
         if (c->graph && GraphMouse(panel_, *c, e))
             return true;
         const QPoint pt = me->position().toPoint();

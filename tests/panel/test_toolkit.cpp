@@ -1,0 +1,670 @@
+// The panel toolkit driven through real Qt input on the offscreen platform.
+#include "platform/ui.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QEventLoop>
+#include <QFile>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <qcustomplot.h>
+
+namespace {
+
+struct Seen {
+    int panel, control, event, d1, d2;
+};
+std::vector<Seen> seen;
+
+int CBF_Rec(int panel, int control, int event, void *, int d1, int d2)
+{
+    seen.push_back({panel, control, event, d1, d2});
+    return 0;
+}
+
+int CBF_Top(int panel, int event, void *, int d1, int d2)
+{
+    seen.push_back({panel, 0, event, d1, d2});
+    return 0;
+}
+
+int CBF_Child(int panel, int event, void *, int d1, int d2)
+{
+    seen.push_back({panel, 0, event, d1, d2});
+    return 0;
+}
+
+const UiCallbackEntry callbacks[] = {
+    {"CBF_Rec", CBF_Rec, nullptr}, {"CBF_Top", nullptr, CBF_Top}, {"CBF_Child", nullptr, CBF_Child}};
+const UiInfoEntry infos[] = {{"InfoBtn", " Sends the parameters. \n\n Shortcut Key: F9. "}};
+
+const std::string resourcePath = TINCTOR_SOURCE_DIR "/tests/data/toolkit.uir";
+
+// Control constants as the generator numbers them: 2.. in resource order, the decoration first.
+enum {
+    TOP = 1, CHILD = 2, POP = 3,
+    TOP_BTN = 3, TOP_TOG, TOP_NUM, TOP_WIDE, TOP_PREC, TOP_RING, TOP_STR, TOP_PW, TOP_COMBO, TOP_TAB, TOP_GRAPH,
+    TOP_STRIP, TOP_LED, TOP_BOX, TOP_PIC, TOP_TEXT, TOP_SLIDE, TOP_DISP,
+    CHILD_EDIT = 2,
+};
+
+std::vector<int> events(int control)
+{
+    std::vector<int> out;
+    for (const Seen &s : seen)
+        if (s.control == control)
+            out.push_back(s.event);
+    return out;
+}
+
+std::vector<int> committing(int control) // what a callback that acts on values sees, clicks left out
+{
+    std::vector<int> out;
+    for (int e : events(control))
+        if (e != EVENT_LEFT_CLICK)
+            out.push_back(e);
+    return out;
+}
+
+template <class W>
+W *widget(int panel, int control)
+{
+    auto *surface = static_cast<QWidget *>(PanelWidget(panel));
+    // A control's widget is the direct child at its position.
+    int top = 0, left = 0;
+    GetCtrlPos(panel, control, &top, &left);
+    for (QObject *o : surface->children())
+        if (auto *w = qobject_cast<W *>(o); w && w->pos() == QPoint(left, top) && !w->isHidden())
+            return w;
+    return nullptr;
+}
+
+class Toolkit : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_EQ(UiLoadResource(resourcePath, callbacks, 3, infos, 1, &error), 0) << error;
+        top = LoadPanel(0, TOP);
+        ASSERT_GT(top, 0);
+        DisplayPanel(top);
+        QApplication::setActiveWindow(static_cast<QWidget *>(PanelWidget(top)));
+        seen.clear();
+    }
+    void TearDown() override
+    {
+        DiscardPanel(top);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    int top = 0;
+};
+
+TEST(ToolkitResource, RejectsWhatTheProgramCannotServe)
+{
+    const struct {
+        const char *json;
+        const char *sentence;
+    } cases[] = {
+        {R"({"panels":[{"name":"PARAP1","controls":[{"name":"PARAP1_GAIN","kind":"ring","callback":"CBF_EditGian"}]}]})",
+         "bad.uir: control PARAP1_GAIN names callback CBF_EditGian, which the program does not have"},
+        {R"({"panels":[{"name":"MAINP","callback":"CBF_Lost","controls":[]}]})",
+         "bad.uir: panel MAINP names callback CBF_Lost, which the program does not have"},
+        {R"({"panels":[{"name":"MAINP","callback":"CBF_Rec","controls":[]}]})",
+         "bad.uir: panel MAINP names callback CBF_Rec, which the program does not have"},
+        {R"({"panels":[{"name":"MAINP","controls":[{"name":"MAINP_GO","kind":"button","info":"InfoNone"}]}]})",
+         "bad.uir: control MAINP_GO names info text InfoNone, which the program does not have"},
+        {R"({"panels":[{"name":"MAINP","controls":[{"kind":"button"}]}]})",
+         "bad.uir: control 1 of panel MAINP has no name"},
+        {R"({"panels":[{"controls":[]}]})", "bad.uir: panel 1 has no name"},
+        {R"({"panels":[{"name":"MAINP","controls":[{"name":"MAINP_X","kind":"knob"}]}]})",
+         "bad.uir: control MAINP_X has the unknown kind \"knob\""},
+        {R"({"panels":[{"name":"MAINP","controls":[{"name":"MAINP","kind":"led"}]}]})",
+         "bad.uir: the name MAINP is used twice"},
+        {R"({"panels":[)", nullptr},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bad.uir");
+    for (const auto &c : cases) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.json);
+        f.close();
+        std::string error;
+        EXPECT_EQ(UiLoadResource(path.toStdString(), callbacks, 3, infos, 1, &error), -1) << c.json;
+        if (c.sentence)
+            EXPECT_EQ(error, c.sentence);
+        else
+            EXPECT_EQ(error.rfind("bad.uir: ", 0), 0u) << error;
+    }
+    std::string error;
+    EXPECT_EQ(UiLoadResource(dir.filePath("absent.uir").toStdString(), callbacks, 3, infos, 1, &error), -1);
+    EXPECT_EQ(error, "absent.uir: cannot be read");
+}
+
+TEST_F(Toolkit, ControlsAreNumberedAndNamedAsTheGeneratorDoes)
+{
+    EXPECT_EQ(CtrlIdByName(top, "TOP_BTN"), TOP_BTN);
+    EXPECT_EQ(CtrlIdByName(top, "TOP_DISP"), TOP_DISP);
+    EXPECT_EQ(CtrlIdByName(top, "NOPE"), -1);
+    EXPECT_EQ(CtrlName(top, TOP_SLIDE), "TOP_SLIDE");
+    const std::vector<int> ids = PanelControls(top);
+    ASSERT_EQ(ids.size(), 19u);
+    EXPECT_EQ(ids.front(), 2);
+    EXPECT_EQ(ids.back(), TOP_DISP);
+    EXPECT_EQ(CtrlCallbackName(top, TOP_BTN), "CBF_Rec");
+    EXPECT_EQ(CtrlInfoText(top, TOP_BTN), infos[0].text);
+    EXPECT_EQ(widget<QPushButton>(top, TOP_BTN)->toolTip().toStdString(), infos[0].text);
+    EXPECT_EQ(CtrlInfoText(top, TOP_TOG), "");
+    EXPECT_LT(LoadPanel(0, 99), 0);
+    const int second = LoadPanel(0, TOP);
+    EXPECT_GT(second, 0);
+    EXPECT_NE(second, top);
+    DiscardPanel(second);
+}
+
+TEST_F(Toolkit, NumericValuesKeepToTheResourceRange)
+{
+    const struct {
+        int control;
+        double set;
+        double got;
+    } cases[] = {
+        {TOP_NUM, 999, 999}, {TOP_NUM, 1500, 1000}, {TOP_NUM, -5, 0},  {TOP_WIDE, 65535, 65535},
+        {TOP_WIDE, 70000, 65535}, {TOP_PREC, 1.234, 1.23}, {TOP_PREC, -12, -10}, {TOP_SLIDE, 1001, 1000},
+    };
+    for (const auto &c : cases) {
+        SetCtrlVal(top, c.control, c.set);
+        EXPECT_DOUBLE_EQ(GetCtrlDouble(top, c.control), c.got) << CtrlName(top, c.control) << " " << c.set;
+    }
+    EXPECT_EQ(GetCtrlInt(top, TOP_NUM), 0);
+    SetCtrlVal(top, TOP_PREC, -2.75);
+    EXPECT_EQ(GetCtrlInt(top, TOP_PREC), -2); // toward zero
+    SetCtrlVal(top, TOP_NUM, std::string("321"));
+    EXPECT_EQ(GetCtrlInt(top, TOP_NUM), 321);
+    EXPECT_EQ(GetCtrlString(top, TOP_NUM), "321");
+}
+
+TEST_F(Toolkit, RingsSelectByValueAndKeepTheirItems)
+{
+    EXPECT_EQ(GetCtrlInt(top, TOP_RING), 2);
+    EXPECT_EQ(GetCtrlString(top, TOP_RING), "PULSE");
+    SetCtrlVal(top, TOP_RING, 7);
+    EXPECT_EQ(RingGetIndex(top, TOP_RING), 3);
+    SetCtrlVal(top, TOP_RING, 5); // no such item: selection stays
+    EXPECT_EQ(GetCtrlInt(top, TOP_RING), 7);
+
+    RingInsertItem(top, TOP_RING, 1, "EXT1", 12);
+    RingInsertItem(top, TOP_RING, -1, "LAST", 13);
+    ASSERT_EQ(RingItemCount(top, TOP_RING), 6);
+    EXPECT_EQ(RingItemLabel(top, TOP_RING, 1), "EXT1");
+    EXPECT_EQ(RingItemValue(top, TOP_RING, 5), 13);
+    EXPECT_EQ(GetCtrlInt(top, TOP_RING), 7) << "inserting keeps the selected item";
+    RingReplaceItem(top, TOP_RING, 0, "X/Y", 4);
+    EXPECT_EQ(RingItemLabel(top, TOP_RING, 0), "X/Y");
+    EXPECT_EQ(RingItemValue(top, TOP_RING, 0), 4);
+    RingDeleteItems(top, TOP_RING, 4, 1);
+    EXPECT_EQ(RingItemCount(top, TOP_RING), 5);
+    EXPECT_EQ(RingItemLabel(top, TOP_RING, 4), "LAST");
+    RingDeleteItems(top, TOP_RING, 2, -1);
+    EXPECT_EQ(RingItemCount(top, TOP_RING), 2);
+    RingSetIndex(top, TOP_RING, 1);
+    EXPECT_EQ(GetCtrlInt(top, TOP_RING), 12);
+}
+
+TEST_F(Toolkit, ProgrammaticChangesCallNoCallback)
+{
+    SetCtrlVal(top, TOP_NUM, 10);
+    SetCtrlVal(top, TOP_WIDE, 11.0);
+    SetCtrlVal(top, TOP_TOG, 1);
+    SetCtrlVal(top, TOP_RING, 1);
+    SetCtrlVal(top, TOP_STR, std::string("xyz"));
+    SetCtrlVal(top, TOP_SLIDE, 300);
+    SetTableCellVal(top, TOP_TAB, 1, 1, 5);
+    SetTableCellVal(top, TOP_TAB, 2, 2, std::string("ab"));
+    SetTableCellColor(top, TOP_TAB, 1, 1, 0xFF0000);
+    SetActiveTableCell(top, TOP_TAB, 2, 3);
+    RingInsertItem(top, TOP_RING, 0, "NEW", 9);
+    SetGraphCursor(top, TOP_GRAPH, 1, 5, 5);
+    ComboConvert(top, TOP_COMBO);
+    ComboInsertItem(top, TOP_COMBO, 0, "host-b");
+    SetCtrlVal(top, TOP_COMBO, std::string("host-c"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(GetCtrlInt(top, TOP_TOG), 1);
+    EXPECT_EQ(GetCtrlInt(top, TOP_SLIDE), 300);
+}
+
+TEST_F(Toolkit, OperatorInputBecomesEvents)
+{
+    QTest::mouseClick(widget<QPushButton>(top, TOP_BTN), Qt::LeftButton);
+    EXPECT_EQ(committing(TOP_BTN), std::vector<int>{EVENT_COMMIT});
+
+    QTest::mouseClick(widget<QPushButton>(top, TOP_TOG), Qt::LeftButton);
+    EXPECT_EQ(committing(TOP_TOG), (std::vector<int>{EVENT_VAL_CHANGED, EVENT_COMMIT}));
+    EXPECT_EQ(GetCtrlInt(top, TOP_TOG), 1);
+
+    auto *num = widget<QDoubleSpinBox>(top, TOP_NUM);
+    num->setFocus();
+    num->selectAll();
+    QTest::keyClicks(num, "42");
+    EXPECT_TRUE(committing(TOP_NUM).empty()) << "no commit per keystroke";
+    QTest::keyClick(num, Qt::Key_Return);
+    EXPECT_EQ(committing(TOP_NUM), std::vector<int>{EVENT_COMMIT});
+    EXPECT_EQ(GetCtrlInt(top, TOP_NUM), 42);
+
+    auto *str = widget<QLineEdit>(top, TOP_STR);
+    QTest::keyClick(str, Qt::Key_Return);
+    QTest::keyClick(str, Qt::Key_Return);
+    EXPECT_EQ(committing(TOP_STR), (std::vector<int>{EVENT_COMMIT, EVENT_COMMIT})) << "Enter always commits";
+    str->selectAll();
+    QTest::keyClicks(str, "0123456789AB");
+    EXPECT_EQ(GetCtrlString(top, TOP_STR), "0123456789");
+
+    auto *ring = widget<QComboBox>(top, TOP_RING);
+    ring->setFocus();
+    QTest::keyClick(ring, Qt::Key_Down);
+    EXPECT_EQ(committing(TOP_RING), std::vector<int>{EVENT_COMMIT});
+    EXPECT_EQ(GetCtrlInt(top, TOP_RING), 7);
+}
+
+TEST_F(Toolkit, RightClicksAskForInfoAndChangeNothing)
+{
+    auto *num = widget<QDoubleSpinBox>(top, TOP_NUM);
+    QTest::mouseClick(num->findChild<QLineEdit *>(), Qt::RightButton);
+    EXPECT_EQ(events(TOP_NUM), std::vector<int>{EVENT_RIGHT_CLICK});
+    EXPECT_EQ(GetCtrlInt(top, TOP_NUM), 500);
+
+    seen.clear();
+    QTest::mouseDClick(widget<QDoubleSpinBox>(top, TOP_DISP)->findChild<QLineEdit *>(), Qt::LeftButton);
+    const std::vector<int> disp = events(TOP_DISP);
+    EXPECT_EQ(std::count(disp.begin(), disp.end(), int(EVENT_LEFT_DOUBLE_CLICK)), 1);
+
+    seen.clear();
+    auto *surface = static_cast<QWidget *>(PanelWidget(top));
+    QTest::mouseDClick(surface, Qt::RightButton, {}, QPoint(690, 10));
+    const std::vector<int> panel = events(0);
+    EXPECT_EQ(std::count(panel.begin(), panel.end(), int(EVENT_RIGHT_DOUBLE_CLICK)), 1);
+    EXPECT_EQ(seen.back().panel, top);
+}
+
+TEST_F(Toolkit, CloseBoxAsksThePanelCallback)
+{
+    auto *surface = static_cast<QWidget *>(PanelWidget(top));
+    surface->close();
+    EXPECT_EQ(events(0), std::vector<int>{EVENT_CLOSE});
+    EXPECT_TRUE(surface->isVisible());
+    EXPECT_TRUE(IsPanelVisible(top));
+}
+
+TEST_F(Toolkit, ShortcutKeyActsAnywhereInTheWindowUnlessDimmed)
+{
+    const int child = LoadPanel(top, CHILD);
+    DisplayPanel(child);
+    auto *inChild = static_cast<QWidget *>(PanelWidget(child))->findChild<QDoubleSpinBox *>();
+    ASSERT_TRUE(inChild);
+    QTest::keyClick(inChild, Qt::Key_F9);
+    EXPECT_EQ(events(TOP_BTN), std::vector<int>{EVENT_COMMIT});
+    QTest::keyClick(inChild, Qt::Key_F10);
+    EXPECT_EQ(events(TOP_BTN).size(), 1u);
+
+    SetCtrlDimmed(top, TOP_BTN, true);
+    EXPECT_TRUE(IsCtrlDimmed(top, TOP_BTN));
+    EXPECT_FALSE(widget<QPushButton>(top, TOP_BTN)->isEnabled());
+    QTest::keyClick(inChild, Qt::Key_F9);
+    QTest::mouseClick(widget<QPushButton>(top, TOP_BTN), Qt::LeftButton);
+    EXPECT_EQ(events(TOP_BTN).size(), 1u);
+    SetCtrlDimmed(top, TOP_BTN, false);
+    SetCtrlVisible(top, TOP_BTN, false);
+    QTest::keyClick(inChild, Qt::Key_F9);
+    EXPECT_EQ(events(TOP_BTN).size(), 1u);
+}
+
+TEST_F(Toolkit, VisibleIsTheControlsOwnFlag)
+{
+    HidePanel(top);
+    EXPECT_TRUE(IsCtrlVisible(top, TOP_NUM));
+    SetCtrlVisible(top, TOP_NUM, false);
+    EXPECT_FALSE(IsCtrlVisible(top, TOP_NUM));
+    DisplayPanel(top);
+    EXPECT_FALSE(IsCtrlVisible(top, TOP_NUM));
+    SetCtrlVisible(top, TOP_NUM, true);
+    EXPECT_TRUE(IsCtrlVisible(top, TOP_NUM));
+}
+
+TEST_F(Toolkit, IndicatorShowsButCannotBeOperated)
+{
+    EXPECT_TRUE(IsCtrlIndicator(top, TOP_DISP));
+    auto *disp = widget<QDoubleSpinBox>(top, TOP_DISP);
+    EXPECT_TRUE(disp->isEnabled()) << "not greyed";
+    QTest::keyClicks(disp->findChild<QLineEdit *>(), "77\r");
+    EXPECT_EQ(GetCtrlInt(top, TOP_DISP), 0);
+    SetCtrlIndicator(top, TOP_TOG, true);
+    QTest::mouseClick(widget<QPushButton>(top, TOP_TOG), Qt::LeftButton);
+    EXPECT_EQ(GetCtrlInt(top, TOP_TOG), 0);
+    EXPECT_TRUE(committing(TOP_TOG).empty());
+}
+
+TEST_F(Toolkit, TableCellsLabelsAndColours)
+{
+    EXPECT_EQ(TableRowCount(top, TOP_TAB), 4);
+    EXPECT_EQ(TableColumnCount(top, TOP_TAB), 3);
+    EXPECT_EQ(GetTableCellInt(top, TOP_TAB, 1, 4), 7) << "initial value of int cells";
+    EXPECT_EQ(GetTableCellString(top, TOP_TAB, 2, 4), "");
+    SetTableCellVal(top, TOP_TAB, 3, 2, 65535);
+    EXPECT_EQ(GetTableCellInt(top, TOP_TAB, 3, 2), 65535);
+    SetTableCellVal(top, TOP_TAB, 2, 1, std::string("abcdefgh"));
+    EXPECT_EQ(GetTableCellString(top, TOP_TAB, 2, 1), "abcde") << "text cells keep their maxLength";
+
+    SetTableCellColor(top, TOP_TAB, 1, 3, 0x00FF00);
+    EXPECT_EQ(GetTableCellColor(top, TOP_TAB, 1, 3), 0x00FF00);
+    EXPECT_EQ(GetTableCellColor(top, TOP_TAB, 2, 3), 0xFFFFFF);
+    SetTableRowLabelColor(top, TOP_TAB, 2, 0x008000);
+    EXPECT_EQ(GetTableRowLabelColor(top, TOP_TAB, 2), 0x008000);
+    auto *t = widget<QTableWidget>(top, TOP_TAB);
+    EXPECT_EQ(t->model()->headerData(1, Qt::Vertical, Qt::BackgroundRole).value<QBrush>().color(), QColor(0, 0x80, 0));
+    EXPECT_EQ(t->model()->headerData(1, Qt::Vertical).toString(), "2");
+
+    SetTableColumnLabel(top, TOP_TAB, 1, "s");
+    EXPECT_EQ(GetTableColumnLabel(top, TOP_TAB, 1), "s");
+    EXPECT_TRUE(IsTableColumnReadOnly(top, TOP_TAB, 3));
+    EXPECT_FALSE(t->item(0, 2)->flags() & Qt::ItemIsEditable);
+    SetTableColumnReadOnly(top, TOP_TAB, 3, false);
+    SetTableColumnReadOnly(top, TOP_TAB, 1, true);
+    EXPECT_TRUE(t->item(0, 2)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(t->item(3, 0)->flags() & Qt::ItemIsEditable);
+
+    SetActiveTableCell(top, TOP_TAB, 2, 4);
+    int col = 0, row = 0;
+    GetActiveTableCell(top, TOP_TAB, &col, &row);
+    EXPECT_EQ(col, 2);
+    EXPECT_EQ(row, 4);
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(Toolkit, TableEditsReportRowAndColumn)
+{
+    auto *t = widget<QTableWidget>(top, TOP_TAB);
+    const QRect cell = t->visualRect(t->model()->index(2, 0));
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(events(TOP_TAB).front(), EVENT_LEFT_CLICK);
+    const auto active = std::find_if(seen.begin(), seen.end(), [](const Seen &s) { return s.event == EVENT_ACTIVE_CELL_CHANGE; });
+    ASSERT_NE(active, seen.end());
+    EXPECT_EQ(active->d1, 3);
+    EXPECT_EQ(active->d2, 1);
+
+    seen.clear();
+    t->editItem(t->item(2, 0));
+    auto *editor = qobject_cast<QSpinBox *>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->maximum(), 65535);
+    editor->selectAll();
+    QTest::keyClicks(editor, "1234");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the view takes the edited value on its next turn
+    EXPECT_EQ(GetTableCellInt(top, TOP_TAB, 1, 3), 1234);
+    ASSERT_EQ(committing(TOP_TAB), (std::vector<int>{EVENT_VAL_CHANGED, EVENT_COMMIT}));
+    EXPECT_EQ(seen.front().d1, 3);
+    EXPECT_EQ(seen.front().d2, 1);
+
+    t->editItem(t->item(0, 1));
+    auto *text = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(text);
+    QTest::keyClicks(text, "toolong");
+    QTest::keyClick(text, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(GetTableCellString(top, TOP_TAB, 2, 1), "toolo");
+}
+
+TEST_F(Toolkit, PasswordFieldMasksAndLimits)
+{
+    PasswordConvert(top, TOP_PW);
+    PasswordSetMaxLength(top, TOP_PW, 20);
+    PasswordSetMask(top, TOP_PW, '*');
+    auto *edit = widget<QLineEdit>(top, TOP_PW);
+    edit->setFocus();
+    QTest::keyClicks(edit, "gravel Stone 1234567890");
+    EXPECT_EQ(PasswordGetValue(top, TOP_PW), "gravel Stone 1234567") << "the 21st character is refused";
+    EXPECT_EQ(edit->text(), QString(20, '*'));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    EXPECT_EQ(PasswordGetValue(top, TOP_PW), "ravel Stone 123456");
+    EXPECT_EQ(edit->text(), QString(18, '*'));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(committing(TOP_PW), std::vector<int>{EVENT_COMMIT});
+
+    SetCtrlVal(top, TOP_PW, std::string(""));
+    EXPECT_EQ(PasswordGetValue(top, TOP_PW), "");
+    EXPECT_EQ(edit->text(), "");
+    PasswordSetValue(top, TOP_PW, "Gravel");
+    PasswordSetMask(top, TOP_PW, '#');
+    EXPECT_EQ(edit->text(), "######");
+    EXPECT_EQ(PasswordGetValue(top, TOP_PW), "Gravel");
+}
+
+TEST_F(Toolkit, ComboBoxOnATextControl)
+{
+    ComboConvert(top, TOP_COMBO);
+    EXPECT_EQ(GetCtrlString(top, TOP_COMBO), "host-a");
+    ComboInsertItem(top, TOP_COMBO, -1, "10.0.0.1");
+    ComboInsertItem(top, TOP_COMBO, 0, "server-b");
+    ComboInsertItem(top, TOP_COMBO, -1, "10.0.0.3");
+    EXPECT_EQ(GetCtrlString(top, TOP_COMBO), "host-a") << "the list does not overwrite the typed text";
+    EXPECT_EQ(ComboItemCount(top, TOP_COMBO), 3);
+    EXPECT_EQ(ComboItemText(top, TOP_COMBO, 0), "server-b");
+    EXPECT_EQ(ComboFindItem(top, TOP_COMBO, "10.0.0.3"), 2);
+    EXPECT_EQ(ComboFindItem(top, TOP_COMBO, "10.0.0"), -1);
+    EXPECT_EQ(ComboFindItem(top, TOP_COMBO, "SERVER-B"), -1);
+    ComboDeleteItems(top, TOP_COMBO, 1, 1);
+    EXPECT_EQ(ComboItemText(top, TOP_COMBO, 1), "10.0.0.3");
+    ComboDeleteItems(top, TOP_COMBO, 0, -1);
+    EXPECT_EQ(ComboItemCount(top, TOP_COMBO), 0);
+
+    auto *combo = widget<QComboBox>(top, TOP_COMBO);
+    ASSERT_TRUE(combo);
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), "sensor.local");
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(committing(TOP_COMBO), std::vector<int>{EVENT_COMMIT});
+    EXPECT_EQ(GetCtrlString(top, TOP_COMBO), "sensor.local");
+    EXPECT_EQ(ComboItemCount(top, TOP_COMBO), 0) << "Enter adds nothing by itself";
+
+    ComboSetVisible(top, TOP_COMBO, false);
+    EXPECT_FALSE(IsCtrlVisible(top, TOP_COMBO));
+    EXPECT_TRUE(combo->isHidden());
+    ComboSetColor(top, TOP_COMBO, 0xE0E0E0);
+    EXPECT_EQ(GetCtrlColor(top, TOP_COMBO, COLOR_TEXT_BG), 0xE0E0E0);
+}
+
+TEST_F(Toolkit, GraphPlotsCountAndClear)
+{
+    auto *plot = widget<QCustomPlot>(top, TOP_GRAPH);
+    ASSERT_TRUE(plot);
+    const int cursorItems = plot->itemCount();
+    EXPECT_GT(PlotOval(top, TOP_GRAPH, 10, 10, 30, 20, 0xFF0000, COLOR_TRANSPARENT), 0);
+    PlotRectangle(top, TOP_GRAPH, 40, 0, 50, 100, 0x408080, 0x408080);
+    EXPECT_EQ(GraphPlotCount(top, TOP_GRAPH), 2);
+    ASSERT_EQ(plot->itemCount(), cursorItems + 2);
+    auto *oval = qobject_cast<QCPItemEllipse *>(plot->item(cursorItems));
+    ASSERT_TRUE(oval);
+    EXPECT_EQ(oval->brush().style(), Qt::NoBrush);
+    EXPECT_EQ(oval->topLeft->coords(), QPointF(10, 20));
+    EXPECT_EQ(oval->bottomRight->coords(), QPointF(30, 10));
+    auto *rect = qobject_cast<QCPItemRect *>(plot->item(cursorItems + 1));
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(rect->brush().color(), QColor(0x40, 0x80, 0x80));
+
+    // A recording draws one segment per record: the segments join into one curve per colour.
+    for (int i = 0; i < 1000; ++i)
+        PlotLine(top, TOP_GRAPH, i, i % 7, i + 1, (i + 1) % 7, 0xFF0000);
+    PlotLine(top, TOP_GRAPH, 0, 0, 0, 0, 0x00FF00);
+    EXPECT_EQ(GraphPlotCount(top, TOP_GRAPH), 1003);
+    EXPECT_EQ(plot->plottableCount(), 2);
+    PlotLine(top, TOP_GRAPH, 5000, 1, 5001, 2, 0xFF0000); // a gap starts a new curve
+    EXPECT_EQ(plot->plottableCount(), 3);
+    const double xs[] = {1, 2, 3}, ys[] = {3, 2, 1};
+    PlotXY(top, TOP_GRAPH, xs, ys, 3, 0xA0A0A0, PLOT_LINE);
+    EXPECT_EQ(GraphPlotCount(top, TOP_GRAPH), 1005);
+
+    SetGraphCursor(top, TOP_GRAPH, 1, 12.5, 40);
+    DeleteGraphPlots(top, TOP_GRAPH, true);
+    EXPECT_EQ(GraphPlotCount(top, TOP_GRAPH), 0);
+    EXPECT_EQ(plot->plottableCount(), 0);
+    EXPECT_EQ(plot->itemCount(), cursorItems) << "cursors stay";
+    double x = 0, y = 0;
+    GetGraphCursor(top, TOP_GRAPH, 1, &x, &y);
+    EXPECT_EQ(x, 12.5);
+    EXPECT_EQ(y, 40);
+
+    SetAxisRange(top, TOP_GRAPH, AXIS_X, -25, 10025);
+    double lo = 0, hi = 0;
+    GetAxisRange(top, TOP_GRAPH, AXIS_X, &lo, &hi);
+    EXPECT_EQ(lo, -25);
+    EXPECT_EQ(hi, 10025);
+}
+
+TEST_F(Toolkit, DraggedCursorSnapsOntoAPlottedPoint)
+{
+    auto *plot = widget<QCustomPlot>(top, TOP_GRAPH);
+    PlotPoint(top, TOP_GRAPH, 20.25, 30.5, 0x000000);
+    PlotPoint(top, TOP_GRAPH, 70.125, 60.75, 0x000000);
+    PlotPoint(top, TOP_GRAPH, 71, 20, 0xFF0000);
+    EXPECT_EQ(GraphPlotCount(top, TOP_GRAPH), 3);
+    plot->replot();
+    auto px = [&](double x, double y) {
+        return QPoint(int(plot->xAxis->coordToPixel(x)), int(plot->yAxis->coordToPixel(y)));
+    };
+    QTest::mousePress(plot, Qt::LeftButton, {}, px(50, 50));
+    QTest::mouseMove(plot, px(60, 55));
+    QTest::mouseRelease(plot, Qt::LeftButton, {}, px(66, 58));
+    double x = 0, y = 0;
+    GetGraphCursor(top, TOP_GRAPH, 1, &x, &y);
+    EXPECT_EQ(x, 70.125);
+    EXPECT_EQ(y, 60.75);
+    EXPECT_EQ(committing(TOP_GRAPH), std::vector<int>{EVENT_COMMIT});
+}
+
+TEST_F(Toolkit, StripChartShowsTheNewestSamples)
+{
+    std::vector<double> history(300);
+    for (int frame = 0; frame < 3; ++frame) {
+        for (int k = 0; k < 100; ++k)
+            for (int t = 0; t < 3; ++t)
+                history[3 * k + t] = 1000 * t + k + frame;
+        SetStripPointsPerScreen(top, TOP_STRIP, 101);
+        PlotStripChart(top, TOP_STRIP, history.data(), 300);
+    }
+    for (int t = 0; t < 3; ++t) {
+        const std::vector<double> shown = StripChartTrace(top, TOP_STRIP, t);
+        ASSERT_EQ(shown.size(), 100u);
+        EXPECT_EQ(shown.front(), 1000 * t + 2);
+        EXPECT_EQ(shown.back(), 1000 * t + 101);
+    }
+    // Appending beyond the screen drops the oldest samples.
+    SetStripPointsPerScreen(top, TOP_STRIP, 150);
+    PlotStripChart(top, TOP_STRIP, history.data(), 300);
+    PlotStripChart(top, TOP_STRIP, history.data(), 300);
+    const std::vector<double> shown = StripChartTrace(top, TOP_STRIP, 0);
+    ASSERT_EQ(shown.size(), 150u);
+    EXPECT_EQ(shown.front(), 52);
+    EXPECT_EQ(shown.back(), 101);
+    ClearStripChart(top, TOP_STRIP);
+    EXPECT_TRUE(StripChartTrace(top, TOP_STRIP, 2).empty());
+}
+
+TEST_F(Toolkit, ChildPanelsAndPopups)
+{
+    const int child = LoadPanel(top, CHILD);
+    ASSERT_GT(child, 0);
+    auto *cw = static_cast<QWidget *>(PanelWidget(child));
+    EXPECT_EQ(cw->parentWidget(), PanelWidget(top));
+    EXPECT_FALSE(IsPanelVisible(child)) << "hidden until displayed";
+    SetPanelPos(child, 119, 8);
+    int t = 0, l = 0;
+    GetPanelPos(child, &t, &l);
+    EXPECT_EQ(t, 119);
+    EXPECT_EQ(l, 8);
+    EXPECT_EQ(cw->pos(), QPoint(8, 119));
+    DisplayPanel(child);
+    EXPECT_TRUE(IsPanelVisible(child));
+    HidePanel(child);
+    EXPECT_FALSE(IsPanelVisible(child));
+
+    const int pop = LoadPanel(0, POP);
+    InstallPopup(pop);
+    EXPECT_TRUE(IsPopupInstalled(pop));
+    EXPECT_EQ(static_cast<QWidget *>(PanelWidget(pop))->windowModality(), Qt::ApplicationModal);
+    EXPECT_TRUE(IsPanelVisible(pop));
+    RemovePopup(pop);
+    EXPECT_FALSE(IsPopupInstalled(pop));
+    EXPECT_FALSE(IsPanelVisible(pop));
+    DiscardPanel(pop);
+
+    DiscardPanel(top);
+    EXPECT_EQ(PanelWidget(child), nullptr) << "child panels go with their parent";
+    top = LoadPanel(0, TOP);
+}
+
+TEST_F(Toolkit, TextMessagesPicturesAndColours)
+{
+    const int msg = NewTextMessage(top, 5, 300, "");
+    EXPECT_GT(msg, TOP_DISP);
+    SetCtrlFont(top, msg, "NIApp", 18);
+    SetCtrlColor(top, msg, COLOR_TEXT, 0xFFFFFF);
+    SetCtrlColor(top, msg, COLOR_TEXT_BG, COLOR_TRANSPARENT);
+    SetCtrlVal(top, msg, std::string("TINCTOR-Kolvu V3.2"));
+    EXPECT_EQ(GetCtrlString(top, msg), "TINCTOR-Kolvu V3.2");
+    EXPECT_EQ(GetCtrlColor(top, msg, COLOR_TEXT_BG), COLOR_TRANSPARENT);
+    EXPECT_NE(NewTextMessage(top, 5, 300, "again"), msg);
+
+    SetCtrlColor(top, TOP_BOX, COLOR_FRAME, 0x0080FF);
+    EXPECT_EQ(GetCtrlColor(top, TOP_BOX, COLOR_FRAME), 0x0080FF);
+    SetCtrlVal(top, TOP_LED, 1);
+    EXPECT_EQ(GetCtrlInt(top, TOP_LED), 1);
+    SetCtrlColor(top, TOP_NUM, COLOR_TEXT_BG, 0xFF0000);
+    EXPECT_EQ(GetCtrlColor(top, TOP_NUM, COLOR_TEXT_BG), 0xFF0000);
+
+    SetCtrlLabel(top, TOP_NUM, "M");
+    EXPECT_EQ(GetCtrlLabel(top, TOP_NUM), "M");
+    SetCtrlLabel(top, TOP_BTN, "GO");
+    EXPECT_EQ(widget<QPushButton>(top, TOP_BTN)->text(), "GO");
+    SetCtrlPos(top, TOP_BTN, 30, 40);
+    int t = 0, l = 0;
+    GetCtrlPos(top, TOP_BTN, &t, &l);
+    EXPECT_EQ(t, 30);
+    EXPECT_EQ(l, 40);
+
+    QTemporaryDir dir;
+    EXPECT_FALSE(DisplayImageFile(top, TOP_PIC, dir.filePath("missing.bmp").toStdString()));
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    ASSERT_TRUE(img.save(dir.filePath("logo.png")));
+    EXPECT_TRUE(DisplayImageFile(top, TOP_PIC, dir.filePath("logo.png").toStdString()));
+}
+
+TEST(ToolkitLoop, QuitEndsOnlyTheMainLoopAndNestedWaitsFinish)
+{
+    bool nestedFinished = false;
+    QTimer::singleShot(0, [&]() {
+        // A long operation inside a callback: it processes events while it waits.
+        QTimer::singleShot(0, []() { QuitUserInterface(3); });
+        QEventLoop wait;
+        QTimer::singleShot(50, &wait, &QEventLoop::quit);
+        wait.exec();
+        nestedFinished = true;
+    });
+    EXPECT_EQ(RunUserInterface(), 3);
+    EXPECT_TRUE(nestedFinished);
+}
+
+} // namespace
