@@ -21,17 +21,21 @@ const int defaultButtonFace = 0xE0E0E0;
 // Round indicator lamp.
 class Led : public QWidget {
 public:
-    Led(Ctrl &c, QWidget *parent) : QWidget(parent), c_(c) {}
+    Led(int panel, int control, QWidget *parent) : QWidget(parent), panel_(panel), control_(control) {}
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        const Ctrl *c = FindCtrl(panel_, control_, true);
+        if (!c)
+            return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const int d = std::max(4, std::min(width(), height()) - 2);
         const QRectF r((width() - d) / 2.0, (height() - d) / 2.0, d, d);
         QRadialGradient g(r.center() - QPointF(d / 6.0, d / 6.0), d / 1.4);
-        const QColor base = ToColor(c_.value ? c_.onColor : c_.offColor);
+        const QColor base = c->value ? ToColor(c->onColor)
+                          : c->offColor >= 0 ? ToColor(c->offColor) : ToColor(c->onColor).darker(350);
         g.setColorAt(0, base.lighter(160));
         g.setColorAt(1, base);
         p.setBrush(g);
@@ -40,27 +44,32 @@ protected:
     }
 
 private:
-    Ctrl &c_;
+    int panel_;
+    int control_;
 };
 
 // Filled rectangle: colour box, and the decoration behind groups of controls.
 class Fill : public QWidget {
 public:
-    Fill(Ctrl &c, QWidget *parent) : QWidget(parent), c_(c) {}
+    Fill(int panel, int control, QWidget *parent) : QWidget(parent), panel_(panel), control_(control) {}
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        const Ctrl *c = FindCtrl(panel_, control_, true);
+        if (!c)
+            return;
         QPainter p(this);
         const QRect r = rect().adjusted(0, 0, -1, -1);
-        if (c_.value != COLOR_TRANSPARENT)
-            p.fillRect(r, ToColor(c_.value));
-        p.setPen(c_.kind == "decoration" ? QColor(0x80, 0x80, 0x80) : QColor(0x40, 0x40, 0x40));
+        if (c->value != COLOR_TRANSPARENT)
+            p.fillRect(r, ToColor(c->value));
+        p.setPen(c->kind == "decoration" ? QColor(0x80, 0x80, 0x80) : QColor(0x40, 0x40, 0x40));
         p.drawRect(r);
     }
 
 private:
-    Ctrl &c_;
+    int panel_;
+    int control_;
 };
 
 QString css(int rgb)
@@ -173,7 +182,7 @@ void ApplyLook(Ctrl &c)
     if (isButtonKind(c.kind) || c.kind == "colornum") {
         const int face = c.kind == "colornum" ? c.value : color(c, COLOR_BUTTON, defaultButtonFace);
         sheet = QString("QPushButton { background: %1; color: %2; border: 1px solid #707070; border-radius: 2px; "
-                        "padding: 1px 4px; }"
+                        "padding: 1px 2px; }"
                         "QPushButton:pressed, QPushButton:checked { background: %3; border-style: inset; "
                         "border: 2px inset #606060; }"
                         "QPushButton:disabled { color: #909090; }")
@@ -349,8 +358,8 @@ void BuildCtrl(Panel &p, Ctrl &c, const QJsonObject &def)
     } else if (kind == "led") {
         c.value = def.value("value").toInt(0) != 0;
         c.onColor = ParseColor(def.value("onColor"), 0x00FF00);
-        c.offColor = ParseColor(def.value("offColor"), 0x005000);
-        c.w = new Led(c, parent);
+        c.offColor = ParseColor(def.value("offColor"), -1);
+        c.w = new Led(h, id, parent);
         w = ht = 18;
     } else if (kind == "colornum") {
         auto *b = new QPushButton(parent);
@@ -373,7 +382,7 @@ void BuildCtrl(Panel &p, Ctrl &c, const QJsonObject &def)
     } else if (kind == "colorbox" || kind == "decoration") {
         c.value = ParseColor(def.value("color"), kind == "decoration" ? COLOR_TRANSPARENT : 0xFFFFFF);
         c.colors.erase(COLOR_BUTTON);
-        c.w = new Fill(c, parent);
+        c.w = new Fill(h, id, parent);
         ownLabel = kind == "decoration" && c.labelText.isEmpty();
     } else if (kind == "picture") {
         auto *l = new QLabel(parent);

@@ -84,6 +84,8 @@ protected:
         Ctrl *c = FindCtrl(panel_, control_, true); // late events of a discarded panel
         if (!c || c->dimmed)
             return false; // a dimmed control does not react at all
+        if (!c->res || !c->res->callback)
+            return false; // furniture: a click goes on to the panel beneath, as on its background
         if (c->graph && GraphMouse(panel_, *c, e))
             return true;
         const QPoint pt = me->position().toPoint();

@@ -88,7 +88,7 @@ struct Ctrl {
     double min = 0, max = 65535;
     int precision = 0;
     int value = 0;              // LED, colour numeric, colour box
-    int onColor = 0x00FF00, offColor = 0x004000;
+    int onColor = 0x00FF00, offColor = -1; // off: a dark shade of the on colour unless given
     QString onText, offText;    // switch
     QString lastCommitted;      // string: Enter always commits, focus loss only after a change
     // kind-specific parts

@@ -294,6 +294,12 @@ TEST_F(Toolkit, RightClicksAskForInfoAndChangeNothing)
     const std::vector<int> panel = events(0);
     EXPECT_EQ(std::count(panel.begin(), panel.end(), int(EVENT_RIGHT_DOUBLE_CLICK)), 1);
     EXPECT_EQ(seen.back().panel, top);
+
+    seen.clear(); // the decoration is background too
+    QWidget *decoration = surface->childAt(QPoint(150, 40));
+    ASSERT_TRUE(decoration);
+    QTest::mouseDClick(decoration, Qt::RightButton, {}, decoration->mapFrom(surface, QPoint(150, 40)));
+    EXPECT_EQ(events(0), panel);
 }
 
 TEST_F(Toolkit, CloseBoxAsksThePanelCallback)
