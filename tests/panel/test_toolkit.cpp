@@ -1,6 +1,7 @@
 // The panel toolkit driven through real Qt input on the offscreen platform.
 #include "platform/ui.h"
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QEventLoop>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -53,7 +55,7 @@ const std::string resourcePath = TINCTOR_SOURCE_DIR "/tests/data/toolkit.uir";
 enum {
     TOP = 1, CHILD = 2, POP = 3,
     TOP_BTN = 3, TOP_TOG, TOP_NUM, TOP_WIDE, TOP_PREC, TOP_RING, TOP_STR, TOP_PW, TOP_COMBO, TOP_TAB, TOP_GRAPH,
-    TOP_STRIP, TOP_LED, TOP_BOX, TOP_PIC, TOP_TEXT, TOP_SLIDE, TOP_DISP,
+    TOP_STRIP, TOP_LED, TOP_BOX, TOP_PIC, TOP_TEXT, TOP_SLIDE, TOP_DISP, TOP_COLOR,
     CHILD_EDIT = 2,
 };
 
@@ -157,9 +159,9 @@ TEST_F(Toolkit, ControlsAreNumberedAndNamedAsTheGeneratorDoes)
     EXPECT_EQ(CtrlIdByName(top, "NOPE"), -1);
     EXPECT_EQ(CtrlName(top, TOP_SLIDE), "TOP_SLIDE");
     const std::vector<int> ids = PanelControls(top);
-    ASSERT_EQ(ids.size(), 19u);
+    ASSERT_EQ(ids.size(), 20u);
     EXPECT_EQ(ids.front(), 2);
-    EXPECT_EQ(ids.back(), TOP_DISP);
+    EXPECT_EQ(ids.back(), TOP_COLOR);
     EXPECT_EQ(CtrlCallbackName(top, TOP_BTN), "CBF_Rec");
     EXPECT_EQ(CtrlInfoText(top, TOP_BTN), infos[0].text);
     EXPECT_EQ(widget<QPushButton>(top, TOP_BTN)->toolTip().toStdString(), infos[0].text);
@@ -274,6 +276,24 @@ TEST_F(Toolkit, OperatorInputBecomesEvents)
     QTest::keyClick(ring, Qt::Key_Down);
     EXPECT_EQ(committing(TOP_RING), std::vector<int>{EVENT_COMMIT});
     EXPECT_EQ(GetCtrlInt(top, TOP_RING), 7);
+
+    auto *slider = static_cast<QWidget *>(PanelWidget(top))->findChild<QSlider *>();
+    QTest::keyClick(slider, Qt::Key_PageUp);
+    EXPECT_EQ(committing(TOP_SLIDE), std::vector<int>{EVENT_COMMIT});
+    EXPECT_GT(GetCtrlInt(top, TOP_SLIDE), 100);
+}
+
+TEST_F(Toolkit, ColourNumericOpensTheColourDialog)
+{
+    QTimer::singleShot(0, []() {
+        auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->setCurrentColor(QColor(0x12, 0x34, 0x56));
+        dialog->accept();
+    });
+    QTest::mouseClick(widget<QPushButton>(top, TOP_COLOR), Qt::LeftButton);
+    EXPECT_EQ(GetCtrlInt(top, TOP_COLOR), 0x123456);
+    EXPECT_EQ(committing(TOP_COLOR), (std::vector<int>{EVENT_VAL_CHANGED, EVENT_COMMIT}));
 }
 
 TEST_F(Toolkit, RightClicksAskForInfoAndChangeNothing)
@@ -616,15 +636,17 @@ TEST_F(Toolkit, ChildPanelsAndPopups)
     EXPECT_FALSE(IsPanelVisible(pop));
     DiscardPanel(pop);
 
+    seen.clear();
     DiscardPanel(top);
     EXPECT_EQ(PanelWidget(child), nullptr) << "child panels go with their parent";
+    EXPECT_EQ(events(TOP_TAB), std::vector<int>{EVENT_DISCARD});
     top = LoadPanel(0, TOP);
 }
 
 TEST_F(Toolkit, TextMessagesPicturesAndColours)
 {
     const int msg = NewTextMessage(top, 5, 300, "");
-    EXPECT_GT(msg, TOP_DISP);
+    EXPECT_GT(msg, TOP_COLOR);
     SetCtrlFont(top, msg, "NIApp", 18);
     SetCtrlColor(top, msg, COLOR_TEXT, 0xFFFFFF);
     SetCtrlColor(top, msg, COLOR_TEXT_BG, COLOR_TRANSPARENT);
