@@ -637,6 +637,8 @@ void SetCtrlIndicator(int panel, int control, bool indicator)
                                                                : QAbstractSpinBox::UpDownArrows);
         box->setFocusPolicy(indicator ? Qt::NoFocus : Qt::StrongFocus);
     }
+    if (c->kind == "slide")
+        c->w->findChild<QSlider *>()->setFocusPolicy(indicator ? Qt::NoFocus : Qt::StrongFocus);
     if (c->edit)
         c->edit->setReadOnly(indicator);
     if (auto *t = qobject_cast<QPlainTextEdit *>(c->w))

@@ -1,5 +1,7 @@
 // The panel toolkit driven through real Qt input on the offscreen platform.
+#include "app/infotexts.h"
 #include "platform/ui.h"
+#include "uir_ids.h"
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
@@ -678,6 +680,42 @@ TEST_F(Toolkit, TextMessagesPicturesAndColours)
     img.fill(Qt::blue);
     ASSERT_TRUE(img.save(dir.filePath("logo.png")));
     EXPECT_TRUE(DisplayImageFile(top, TOP_PIC, dir.filePath("logo.png").toStdString()));
+}
+
+TEST(ToolkitRealResource, LoadsEveryPanelWithTheGeneratedConstants)
+{
+    std::string error;
+    ASSERT_EQ(UiLoadResource(TINCTOR_UIR_PATH, uirCallbacks, uirCallbackCount, infoTexts, infoTextCount, &error), 0)
+        << error;
+    const int mainp = LoadPanel(0, MAINP);
+    ASSERT_GT(mainp, 0);
+    const struct {
+        int panel, control;
+        const char *name;
+        bool child;
+    } cases[] = {
+        {MAINP, MAINP_SEND, "MAINP_SEND", false},
+        {PARAP1, PARAP1_GAIN, "PARAP1_GAIN", true},
+        {TTP, TTP_CTT, "TTP_CTT", true},
+        {DATAP, DATAP_GRAPHRGB, "DATAP_GRAPHRGB", true},
+        {INTERFACEP, INTERFACEP_IPADRESS, "INTERFACEP_IPADRESS", true},
+        {TEACHP2, TEACHP2_GRAPHXY, "TEACHP2_GRAPHXY", true},
+        {P3SIDESVIEW, P3SIDESVIEW_RGB, "P3SIDESVIEW_RGB", false},
+        {PASSWORDP, PASSWORDP_ENTERPW, "PASSWORDP_ENTERPW", false},
+    };
+    std::vector<int> loaded;
+    for (const auto &c : cases) {
+        const int h = c.panel == MAINP ? mainp : LoadPanel(c.child ? mainp : 0, c.panel);
+        ASSERT_GT(h, 0) << c.name;
+        EXPECT_EQ(CtrlIdByName(h, c.name), c.control) << c.name;
+        EXPECT_EQ(CtrlName(h, c.control), c.name);
+        if (!c.child && h != mainp)
+            loaded.push_back(h);
+    }
+    for (int h : loaded)
+        DiscardPanel(h);
+    DiscardPanel(mainp);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST(ToolkitLoop, QuitEndsOnlyTheMainLoopAndNestedWaitsFinish)
