@@ -9,8 +9,8 @@ import os
 
 GREY = "0xE0E0E0"      # light grey of buttons (the program sets the same when a run ends)
 PANEL_BG = "0xD4D0C8"
-FRAME = "0x808080"
 RED, GREEN, BLUE = "0xFF0000", "0x00FF00", "0x0000FF"
+LIGHT = {RED: "0xFF8080", GREEN: "0x80FF80", BLUE: "0x8080FF"}   # behind black text
 
 TAB_W, TAB_H = 275, 520       # tab area of MAINP
 DISP_W, DISP_H = 712, 636     # display area of MAINP
@@ -48,15 +48,12 @@ def string(name, label, top, left, width, height=22, cb=None, info=None, value="
                 value=value, maxLength=maxLength, **kw)
 
 
-def caption(text, top, left, width, height=16, **kw):
-    """Static group caption; unnamed, the program never touches it."""
-    c = {"kind": "textmsg", "label": text, "top": top, "left": left, "width": width, "height": height}
-    c.update({k: v for k, v in kw.items() if v is not None})
-    return c
-
-
-def frame(top, left, width, height):
-    return {"kind": "decoration", "top": top, "left": left, "width": width, "height": height, "color": FRAME}
+def frame(top, left, width, height, label=""):
+    """Group frame; its label stands above it. Unnamed, the program never touches it."""
+    f = {"kind": "decoration", "top": top, "left": left, "width": width, "height": height}
+    if label:
+        f["label"] = label
+    return f
 
 
 def graph(name, top, left, width, height, cb=None, info=None, label="", x=(0, 4096), y=(0, 4096),
@@ -87,7 +84,7 @@ def icol(label, width, **kw):
     return c
 
 
-COLOUR_COL = {"label": "", "type": "text", "width": 18, "readOnly": True, "maxLength": 0}
+COLOUR_COL = {"label": "", "type": "text", "width": 20, "readOnly": True, "maxLength": 0}
 
 
 def panel(name, title, width, height, controls, callback=True):
@@ -106,18 +103,18 @@ def mainp():
         ctrl("MAINP_LOGO", "picture", 6, 325, 150, 22, file="logo_kolvu.png"),
     ]
     # Two rows of tab buttons between the header and the tab area.
-    row1 = [("MAINP_CONNECT", "CONNECT", 70, "CBF_ButtonConnect", "InfoButtonConnect"),
-            ("MAINP_PARA1", "PARA 1", 56, "CBF_ButtonPara1", "InfoButtonPara1"),
-            ("MAINP_TEACHTABLE", "TEACH TABLE", 84, "CBF_ButtonTeachTable", "InfoButtonTeachTable"),
-            ("MAINP_PARA2", "PARA 2", 56, "CBF_ButtonPara2", "InfoButtonPara2")]
-    row2 = [("MAINP_RECORDER", "RECORDER", 89, "CBF_ButtonRecorder", "InfoButtonOpenRecorder"),
-            ("MAINP_CALIBRATE", "CALIBRATE", 89, "CBF_ButtonCalibrate", "InfoButtonCalibration"),
+    row1 = [("MAINP_CONNECT", "CONNECT", 68, "CBF_ButtonConnect", "InfoButtonConnect"),
+            ("MAINP_PARA1", "PARA 1", 54, "CBF_ButtonPara1", "InfoButtonPara1"),
+            ("MAINP_TEACHTABLE", "TEACH TABLE", 94, "CBF_ButtonTeachTable", "InfoButtonTeachTable"),
+            ("MAINP_PARA2", "PARA 2", 53, "CBF_ButtonPara2", "InfoButtonPara2")]
+    row2 = [("MAINP_RECORDER", "RECORDER", 90, "CBF_ButtonRecorder", "InfoButtonOpenRecorder"),
+            ("MAINP_CALIBRATE", "CALIBRATE", 90, "CBF_ButtonCalibrate", "InfoButtonCalibration"),
             ("MAINP_TABLEATTR", "TABLE ATTR.", 91, "CBF_ButtonTableAttr", "InfoButtonTableAttr")]
     for top, row in ((64, row1), (91, row2)):
         left = 8
         for name, label, w, cb, info in row:
-            c.append(button(name, label, top, left, w, 24, cb, info))
-            left += w + 3
+            c.append(button(name, label, top, left, w, 24, cb, info, pointSize=9))
+            left += w + 2
     # Transfer commands and the memory selectors below the tab area.
     left = 8
     for name, label, cb, key in (("MAINP_SEND", "SEND", "CBF_ButtonSend", "F9"),
@@ -139,7 +136,7 @@ def mainp():
 
 # ---- PARAP1 -------------------------------------------------------------------------------------
 def parap1():
-    FL, FW, PITCH = 140, 126, 25    # field column: left, width; row pitch
+    FL, FW, PITCH = 140, 126, 24    # field column: left, width; row pitch
     c = []
     rows = []   # (group caption or None, control)
     trans = [
@@ -186,18 +183,17 @@ def parap1():
         numeric("PARAP1_HOLD", "HOLD", 0, FL, FW, cb="CBF_EditHold", info="InfoEditHold", value=0,
                 labelPos="left"),
     ]
-    top = 4
+    top = 18
     for title, group in (("TRANSMITTER", trans), ("RECEIVER", recv), ("EVALUATION", evalg),
                          ("OUTPUTS AND TRIGGER", outg)):
-        h = 22 + len(group) * PITCH
-        c.append(frame(top + 8, 4, TAB_W - 8, h))
-        c.append(caption(" " + title + " ", top, 12, 150, labelBg=PANEL_BG))
-        y = top + 26
+        h = len(group) * PITCH + 8
+        c.append(frame(top, 4, TAB_W - 8, h, title))
+        y = top + 5
         for g in group:
             g["top"] = y
             c.append(g)
             y += PITCH
-        top += h + 12
+        top += h + 23
     return panel("PARAP1", "SENSOR PARAMETERS 1", TAB_W, TAB_H, c)
 
 
@@ -207,9 +203,9 @@ def parap2():
     c = [
         ctrl("PARAP2_COLORGROUPS", "switch", 8, 140, 80, 24, label="COLOR GROUPS", labelPos="left",
              callback="CBF_EditColorGroups", info="InfoEditColorGroups", value=0, offText="OFF", onText="ON"),
-        table("PARAP2_GRIDGROUPS", 62, 4, W, 404, 31, [icol("GROUP", 56), COLOUR_COL], "CBF_EditGridGroups",
+        table("PARAP2_GRIDGROUPS", 62, 4, W, 404, 31, [icol("GROUP", 70), COLOUR_COL], "CBF_EditGridGroups",
               label="GROUP TABLE", value=0),
-        table("PARAP2_GRIDHOLD", 62, 4 + W + 5, W, 404, 32, [icol("HOLD", 56), COLOUR_COL], "CBF_EditGridHold",
+        table("PARAP2_GRIDHOLD", 62, 4 + W + 5, W, 404, 32, [icol("HOLD", 70), COLOUR_COL], "CBF_EditGridHold",
               "InfoEditHold", label="HOLD TABLE", value=0),
         button("PARAP2_RESETGROUPTABLE", "RESET", 474, 4, W, 26, "CBF_ButtonResetGroupTable",
                "InfoButtonResetGroupTable"),
@@ -225,15 +221,15 @@ def parap2():
 def ttp():
     cols = [icol(t, 40) for t in ("X", "Y", "CTO", "INT", "ITO")] + [COLOUR_COL]
     c = [
-        table("TTP_CTT", 22, 4, TAB_W - 8, 400, 31, cols, "CBF_GridCtt", label="COLOR TEACH TABLE", value=1),
-        button("TTP_TEACHDATATO", "TEACH DATA TO", 432, 4, 130, 26, "CBF_ButtonTeachDataTo", "InfoButtonTeachDataTo"),
-        numeric("TTP_NO", "No.:", 434, 200, 56, cb="CBF_EditNo", info="InfoEditNo", hi=30, value=0,
+        table("TTP_CTT", 22, 4, TAB_W - 8, 398, 31, cols, "CBF_GridCtt", label="COLOR TEACH TABLE", value=1),
+        button("TTP_TEACHDATATO", "TEACH DATA TO", 428, 4, 130, 26, "CBF_ButtonTeachDataTo", "InfoButtonTeachDataTo"),
+        numeric("TTP_NO", "No.:", 430, 200, 56, cb="CBF_EditNo", info="InfoEditNo", hi=30, value=0,
                 labelPos="left"),
-        button("TTP_APPLYFROMALL", "APPLY FROM ALL", 464, 4, 130, 26, "CBF_ButtonApplyFromAll",
+        button("TTP_APPLYFROMALL", "APPLY FROM ALL", 459, 4, 130, 26, "CBF_ButtonApplyFromAll",
                "InfoButtonApplyFromAll"),
-        ctrl("TTP_INC", "switch", 466, 200, 56, 22, label="AUTO INC", labelPos="left", callback="CBF_RadioInc",
+        ctrl("TTP_INC", "switch", 461, 200, 56, 22, label="AUTO INC", labelPos="left", callback="CBF_RadioInc",
              info="InfoRadioInc", value=1, offText="OFF", onText="ON"),
-        button("TTP_RESETTABLE", "RESET TABLE", 496, 4, 130, 26, "CBF_ButtonResetTable", "InfoButtonResetTable"),
+        button("TTP_RESETTABLE", "RESET TABLE", 490, 4, 130, 26, "CBF_ButtonResetTable", "InfoButtonResetTable"),
     ]
     return panel("TTP", "COLOR TEACH TABLE", TAB_W, TAB_H, c)
 
@@ -257,11 +253,11 @@ def datap():
         display("DATAP_DISPTEMP", "TEMP", 74, 280, 70, 30, "CBF_DispTemp", "InfoDispTemp", **big),
         # R, G, B bars (R/G/B view) and X, Y, INT (the other views) share one place.
         ctrl("DATAP_RGB_RED", "slide", 122, 30, 320, 20, label="R", labelPos="left", callback="CBF_DispRGB",
-             info="InfoDispRAW", min=0, max=4095, value=0, indicator=True, color=RED),
+             info="InfoDispRAW", min=0, max=4095, value=0, indicator=True, color=RED, labelBg=LIGHT[RED]),
         ctrl("DATAP_RGB_GREEN", "slide", 146, 30, 320, 20, label="G", labelPos="left", callback="CBF_DispRGB",
-             info="InfoDispRAW", min=0, max=4095, value=0, indicator=True, color=GREEN),
+             info="InfoDispRAW", min=0, max=4095, value=0, indicator=True, color=GREEN, labelBg=LIGHT[GREEN]),
         ctrl("DATAP_RGB_BLUE", "slide", 170, 30, 320, 20, label="B", labelPos="left", callback="CBF_DispRGB",
-             info="InfoDispRAW", min=0, max=4095, value=0, indicator=True, color=BLUE),
+             info="InfoDispRAW", min=0, max=4095, value=0, indicator=True, color=BLUE, labelBg=LIGHT[BLUE]),
         display("DATAP_DISPX", "X", 144, 10, 80, 30, "CBF_DispX", "InfoDispX", labelBg=GREY, textBg=RED,
                 visible=False, **big),
         display("DATAP_DISPY", "Y", 144, 100, 80, 30, "CBF_DispY", "InfoDispY", labelBg=GREY, textBg=GREEN,
@@ -281,14 +277,12 @@ def datap():
         ctrl("DATAP_COLORBOX", "colorbox", 138, 600, 100, 40, color="0x000000", visible=False),
         # One graph area; the SOURCE selection decides which graph is shown in it.
         strip("DATAP_GRAPHRGB", 206, 10, 692, 380, [RED, GREEN, BLUE], "CBF_GraphRGB", "InfoGraph"),
-        graph("DATAP_GRAPHDATA1", 206, 10, 692, 380, "CBF_GraphData1", "InfoGraph", xLabel="X", yLabel="Y",
-              cursors=1, visible=False),
+        graph("DATAP_GRAPHDATA1", 206, 10, 692, 380, "CBF_GraphData1", "InfoGraph", cursors=1, visible=False),
         strip("DATAP_GRAPHINT", 206, 10, 692, 380, ["0x000000", "0x808080", "0x808080"], "CBF_GraphRGB",
               "InfoGraph", visible=False),
         graph("DATAP_GRAPHDATA2", 206, 10, 692, 290, "CBF_GraphData2", "InfoGraph", x=(0, 10000),
-              y=(0, 10000), xLabel="X", yLabel="Y", cursors=1, visible=False),
-        graph("DATAP_GRAPHINTBAND", 502, 10, 692, 84, "CBF_GraphData2", "InfoGraph", y=(0, 100), xLabel="INT",
-              cursors=1, visible=False),
+              y=(0, 10000), cursors=1, visible=False),
+        graph("DATAP_GRAPHINTBAND", 502, 10, 692, 84, "CBF_GraphData2", "InfoGraph", y=(0, 100), cursors=1, visible=False),
         button("DATAP_SHOWGRAPH", "SHOW GRAPH", 598, 10, 150, 28, "CBF_ButtonShowGraph", "InfoButtonShowGraph"),
         button("DATAP_TEACHMEANVAL", "TEACH MEAN VALUES", 598, 170, 170, 28, "CBF_ButtonTeachMeanVal",
                "InfoButtonTeachMeanVal"),
@@ -303,7 +297,7 @@ def tap():
     FL = 110
     c = [
         table("TAP_SPECTABLE", 22, 4, TAB_W - 8, 310, 31,
-              [{"label": "ROW SPECIFICATION", "type": "text", "width": 190, "maxLength": 99}, COLOUR_COL],
+              [{"label": "ROW SPECIFICATION", "type": "text", "width": 206, "maxLength": 99}, COLOUR_COL],
               label="TABLE ATTRIBUTES"),
         ring("TAP_SETCOLOR", "SET COLOR", 344, FL, TAB_W - FL - 8, [("MANUALLY", 0), ("AUTOMATICALLY", 1)], 0,
              "CBF_EditSetColor", "InfoEditSetColor", labelPos="left"),
@@ -367,33 +361,33 @@ def recp():
                 value=1, labelPos="left"),
         numeric("RECP_RECVAL", "NUMBER OF VALUES", 212, FL, FW, cb="CBF_EditRecVal", info="InfoEditRecVal", lo=1,
                 value=10, labelPos="left"),
-        caption("RECORD TIME", 242, 8, 150),
+        # The record time group: its frame is hidden and shown with the four fields.
+        dict(frame(260, 4, TAB_W - 8, 56, "RECORD TIME"), name="RECP_RECTIME"),
     ]
-    c[-1]["name"] = "RECP_RECTIME"
     for i, (name, label) in enumerate((("RECP_DAYS", "DAYS"), ("RECP_HOURS", "HOURS"),
                                        ("RECP_MINUTES", "MINUTES"), ("RECP_SECONDS", "SECONDS"))):
-        c.append(display(name, label, 276, 8 + i * 65, 60, cb="CBF_DispRecordTime", info="InfoDispRecordTime"))
+        c.append(display(name, label, 284, 10 + i * 65, 60, cb="CBF_DispRecordTime", info="InfoDispRecordTime"))
     c += [
-        display("RECP_RECORDED", "RECORDED VALUES", 312, FL, FW, cb="CBF_DispRecordedValues",
+        display("RECP_RECORDED", "RECORDED VALUES", 330, FL, FW, cb="CBF_DispRecordedValues",
                 info="InfoDispRecordedValues", labelPos="left"),
-        display("RECP_COUNTER", "RECORDED LINES", 312, FL, FW, cb="CBF_DispRecordedValues",
+        display("RECP_COUNTER", "RECORDED LINES", 330, FL, FW, cb="CBF_DispRecordedValues",
                 info="InfoDispRecordedValues", labelPos="left", visible=False),
-        display("RECP_REMAINING", "REMAINING VALUES", 340, FL, FW, cb="CBF_DispRemaining", info="InfoDispRemaining",
+        display("RECP_REMAINING", "REMAINING VALUES", 358, FL, FW, cb="CBF_DispRemaining", info="InfoDispRemaining",
                 labelPos="left"),
         # Start/stop pairs of the modes share one row; the mode shows the right pair.
-        button("RECP_START", "START", 380, 8, 126, 30, "CBF_ButtonStartRecord", "InfoButtonStartRecord"),
-        button("RECP_STOP", "STOP", 380, 141, 126, 30, "CBF_ButtonStopRecord", "InfoButtonStopRecord"),
-        button("RECP_STARTTRIG", "START TRIGGERED", 380, 8, 126, 30, "CBF_ButtonStartTrigRec",
+        button("RECP_START", "START", 396, 8, 126, 30, "CBF_ButtonStartRecord", "InfoButtonStartRecord"),
+        button("RECP_STOP", "STOP", 396, 141, 126, 30, "CBF_ButtonStopRecord", "InfoButtonStopRecord"),
+        button("RECP_STARTTRIG", "START TRIGGERED", 396, 8, 126, 30, "CBF_ButtonStartTrigRec",
                "InfoButtonStartRecord", visible=False),
-        button("RECP_STOPTRIG", "STOP TRIGGERED", 380, 141, 126, 30, "CBF_ButtonStopTrigRec", "InfoButtonStopRecord",
+        button("RECP_STOPTRIG", "STOP TRIGGERED", 396, 141, 126, 30, "CBF_ButtonStopTrigRec", "InfoButtonStopRecord",
                visible=False),
-        button("RECP_MANUAL", "RECORD ONE FRAME", 380, 8, TAB_W - 16, 30, "CBF_ButtonManualRecord",
+        button("RECP_MANUAL", "RECORD ONE FRAME", 396, 8, TAB_W - 16, 30, "CBF_ButtonManualRecord",
                "InfoButtonManualRecord", visible=False),
     ]
     return panel("RECP", "RECORDER", TAB_W, TAB_H, c)
 
 
-# ---- CALIBP1 ------------------------------------------------------------------------------------
+# ---- CALIBP1, CALIBP2 ---------------------------------------------------------------------------
 def calib_commands(top, calc, send, get):
     """Calculate across the panel, send and get below it; each (name, label, role of CBF_Button/InfoButton)."""
     out = []
@@ -403,48 +397,54 @@ def calib_commands(top, calc, send, get):
     return out
 
 
+def rgb_group(title, top, make, fields):
+    """A framed row of three fields for red, green and blue: fields are (name, label, callback)."""
+    out = [frame(top, 4, TAB_W - 8, 56, title)]
+    for i, (name, label, cb) in enumerate(fields):
+        out.append(make(name, label, top + 24, 12 + i * 86, 76, cb=cb))
+    return out
+
+
 def calibp1():
     FL, FW = 150, TAB_W - 150 - 8
-    c = [frame(12, 4, TAB_W - 8, 152), caption(" RAW DATA ", 4, 12, 90, labelBg=PANEL_BG)]
+    c = [frame(20, 4, TAB_W - 8, 146, "RAW DATA")]
     for i, (name, label) in enumerate((("CALIBP1_RAWRED", "RED"), ("CALIBP1_RAWGREEN", "GREEN"),
                                        ("CALIBP1_RAWBLUE", "BLUE"))):
-        c.append(display(name, label, 46, 12 + i * 64, 58, cb="CBF_DispBarsRAW", info="InfoDispBarsRAW"))
-    c.append(display("CALIBP1_RAWDELTA", "DELTA", 46, 204, 58, cb="CBF_DispRawDelta", info="InfoDispRawDelta"))
+        c.append(display(name, label, 44, 12 + i * 64, 58, cb="CBF_DispBarsRAW", info="InfoDispBarsRAW"))
+    c.append(display("CALIBP1_RAWDELTA", "DELTA", 44, 204, 58, cb="CBF_DispRawDelta", info="InfoDispRawDelta"))
     for i, (name, label, col) in enumerate((("CALIBP1_BARRED", "R", RED), ("CALIBP1_BARGREEN", "G", GREEN),
                                             ("CALIBP1_BARBLUE", "B", BLUE))):
-        c.append(ctrl(name, "slide", 80 + i * 26, 30, 232, 20, label=label, labelPos="left",
+        c.append(ctrl(name, "slide", 78 + i * 26, 30, 232, 20, label=label, labelPos="left",
                       callback="CBF_DispBarsRAW", info="InfoDispBarsRAW", min=0, max=4095, value=0,
-                      indicator=True, color=col))
+                      indicator=True, color=col, labelBg=LIGHT[col]))
     c += [
-        numeric("CALIBP1_SETVALUE", "SET VALUE", 176, FL, FW, cb="CBF_EditSetValue", info="InfoEditSetValue",
+        numeric("CALIBP1_SETVALUE", "SET VALUE", 178, FL, FW, cb="CBF_EditSetValue", info="InfoEditSetValue",
                 hi=4095, value=2000, labelPos="left"),
-        numeric("CALIBP1_MAXDELTA", "MAXIMUM DELTA", 204, FL, FW, cb="CBF_EditMaxDelta", info="InfoEditMaxDelta",
+        numeric("CALIBP1_MAXDELTA", "MAXIMUM DELTA", 206, FL, FW, cb="CBF_EditMaxDelta", info="InfoEditMaxDelta",
                 hi=4095, value=500, labelPos="left"),
-        frame(248, 4, TAB_W - 8, 70),
-        caption(" CALIBRATION FACTORS ", 240, 12, 160, labelBg=PANEL_BG),
     ]
-    for i, (name, label, cb) in enumerate((("CALIBP1_CFR", "CF RED", "CBF_EditCFR"),
-                                           ("CALIBP1_CFG", "CF GREEN", "CBF_EditCFG"),
-                                           ("CALIBP1_CFB", "CF BLUE", "CBF_EditCFB"))):
-        c.append(numeric(name, label, 282, 12 + i * 86, 76, cb=cb, info="InfoEditCF", value=1024))
-    c += calib_commands(330, ("CALIBP1_CALCCF", "CALCULATE CALIBRATION FACTORS", "CalcCF"),
+    cf = lambda name, label, top, left, width, cb: numeric(name, label, top, left, width, cb=cb, info="InfoEditCF",
+                                                           value=1024)
+    c += rgb_group("CALIBRATION FACTORS", 256, cf, (("CALIBP1_CFR", "CF RED", "CBF_EditCFR"),
+                                                    ("CALIBP1_CFG", "CF GREEN", "CBF_EditCFG"),
+                                                    ("CALIBP1_CFB", "CF BLUE", "CBF_EditCFB")))
+    c += calib_commands(324, ("CALIBP1_CALCCF", "CALCULATE CALIBRATION FACTORS", "CalcCF"),
                         ("CALIBP1_SENDCF", "SEND CF", "SendCF"), ("CALIBP1_GETCF", "GET CF", "GetCF"))
     return panel("CALIBP1", "WHITE-LIGHT CALIBRATION", TAB_W, TAB_H, c)
 
 
-# ---- CALIBP2 ------------------------------------------------------------------------------------
 def calibp2():
-    c = [frame(12, 4, TAB_W - 8, 60), caption(" DARK OFFSETS ", 4, 12, 110, labelBg=PANEL_BG)]
-    for i, (name, label, cb) in enumerate((("CALIBP2_REDOFFSET", "RED", "CBF_EditRedOffset"),
-                                           ("CALIBP2_GREENOFFSET", "GREEN", "CBF_EditGreenOffset"),
-                                           ("CALIBP2_BLUEOFFSET", "BLUE", "CBF_EditBlueOffset"))):
-        c.append(numeric(name, label, 44, 12 + i * 86, 76, cb=cb, info="InfoEditOffset", value=0))
-    c += [frame(90, 4, TAB_W - 8, 60), caption(" MEASURED OFFSETS ", 82, 12, 140, labelBg=PANEL_BG)]
-    for i, (name, label, cb) in enumerate((("CALIBP2_DISPRED", "RED", "CBF_DispRedOffset"),
-                                           ("CALIBP2_DISPGREEN", "GREEN", "CBF_DispGreenOffset"),
-                                           ("CALIBP2_DISPBLUE", "BLUE", "CBF_DispBlueOffset"))):
-        c.append(display(name, label, 122, 12 + i * 86, 76, cb=cb, info="InfoDispOffset"))
-    c += calib_commands(166, ("CALIBP2_CALCOFFSET", "CALCULATE OFFSET", "CalcOffset"),
+    edit = lambda name, label, top, left, width, cb: numeric(name, label, top, left, width, cb=cb,
+                                                             info="InfoEditOffset", value=0)
+    shown = lambda name, label, top, left, width, cb: display(name, label, top, left, width, cb=cb,
+                                                              info="InfoDispOffset")
+    c = rgb_group("DARK OFFSETS", 20, edit, (("CALIBP2_REDOFFSET", "RED", "CBF_EditRedOffset"),
+                                             ("CALIBP2_GREENOFFSET", "GREEN", "CBF_EditGreenOffset"),
+                                             ("CALIBP2_BLUEOFFSET", "BLUE", "CBF_EditBlueOffset")))
+    c += rgb_group("MEASURED OFFSETS", 100, shown, (("CALIBP2_DISPRED", "RED", "CBF_DispRedOffset"),
+                                                    ("CALIBP2_DISPGREEN", "GREEN", "CBF_DispGreenOffset"),
+                                                    ("CALIBP2_DISPBLUE", "BLUE", "CBF_DispBlueOffset")))
+    c += calib_commands(170, ("CALIBP2_CALCOFFSET", "CALCULATE OFFSET", "CalcOffset"),
                         ("CALIBP2_SENDOFFSET", "SEND OFFSET", "SendOffset"),
                         ("CALIBP2_GETOFFSET", "GET OFFSET", "GetOffset"))
     return panel("CALIBP2", "DARK OFFSETS", TAB_W, TAB_H, c)
@@ -465,18 +465,18 @@ def graphp():
     # Seven graphs in one place; SIGNAL shows one of them.
     for i, (sig, col, yr) in enumerate(SIGNALS):
         c.append(graph("GRAPHP_GRAPH" + sig, 62, 10, 692, 562, "CBF_PanelGraphGraph", "InfoGraphPanel",
-                       x=(0, 1000), y=yr, xLabel="RECORD", yLabel=sig, visible=(i == 0)))
+                       x=(0, 1000), y=yr, xLabel="RECORD", visible=(i == 0)))
     return panel("GRAPHP", "GRAPH", DISP_W, DISP_H, c)
 
 
 # ---- TEACHP1 ------------------------------------------------------------------------------------
 def teachp1():
-    cols = [icol(t, 54) for t in ("R", "G", "B", "X", "Y", "INT")]
+    cols = [icol(t, 58) for t in ("R", "G", "B", "X", "Y", "INT")]
     R = 432  # right column
     c = [
         table("TEACHP1_VALUES", 22, 10, 404, 500, 100, cols, "CBF_GridTP1Values", "InfoGridTP1Values",
               label="CAPTURED VALUES", value=0),
-        table("TEACHP1_MEAN", 550, 10, 404, 52, 1, [dict(col, readOnly=True) for col in cols], "CBF_GridTP1Mean",
+        table("TEACHP1_MEAN", 550, 10, 404, 46, 1, [dict(col, readOnly=True) for col in cols], "CBF_GridTP1Mean",
               "InfoGridTP1Mean", label="MEAN VALUES", value=0),
         display("TEACHP1_LIVER", "LIVE R", 22, R, 82, 26, pointSize=12, textBg="0xFFC0C0"),
         display("TEACHP1_LIVEG", "LIVE G", 22, R + 92, 82, 26, pointSize=12, textBg="0xC0FFC0"),
