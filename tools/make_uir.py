@@ -585,10 +585,36 @@ def dump(res):
     return ''.join(out)
 
 
+def check(res):
+    """Faults a look at the screenshots could miss: stray controls, wrong names, repeated ring codes."""
+    faults = []
+    limits = {"tab": (275, 520), "display": (715, 640)}
+    area = {n: "tab" for n in ("PARAP1", "PARAP2", "TTP", "TAP", "INTERFACEP", "RECP", "CALIBP1", "CALIBP2")}
+    area.update({n: "display" for n in ("DATAP", "GRAPHP", "TEACHP1", "TEACHP2")})
+    for p in res["panels"]:
+        w, h = p["width"], p["height"]
+        if p["name"] in area and (w > limits[area[p["name"]]][0] or h > limits[area[p["name"]]][1]):
+            faults.append("%s is %dx%d, larger than its area" % (p["name"], w, h))
+        for c in p["controls"]:
+            who = c.get("name", "a %s of %s" % (c["kind"], p["name"]))
+            if "name" in c and not c["name"].startswith(p["name"] + "_"):
+                faults.append("%s does not carry its panel's name" % who)
+            if c["left"] < 0 or c["top"] < 0 or c["left"] + c["width"] > w or c["top"] + c["height"] > h:
+                faults.append("%s reaches outside %s" % (who, p["name"]))
+            values = [v for _, v in c.get("items", [])]
+            if len(values) != len(set(values)):
+                faults.append("%s repeats a ring value" % who)
+    return faults
+
+
 if __name__ == "__main__":
     here = os.path.dirname(os.path.abspath(__file__))
     path = os.path.join(here, "..", "ui", "TinctorV32.uir")
-    text = dump(resource())
+    res = resource()
+    problems = check(res)
+    if problems:
+        raise SystemExit("make_uir: " + "; ".join(problems))
+    text = dump(res)
     json.loads(text)  # never write a resource that does not parse
     with open(path, "w") as f:
         f.write(text)
