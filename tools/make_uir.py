@@ -203,9 +203,9 @@ def parap2():
     c = [
         ctrl("PARAP2_COLORGROUPS", "switch", 8, 140, 80, 24, label="COLOR GROUPS", labelPos="left",
              callback="CBF_EditColorGroups", info="InfoEditColorGroups", value=0, offText="OFF", onText="ON"),
-        table("PARAP2_GRIDGROUPS", 62, 4, W, 404, 31, [icol("GROUP", 70), COLOUR_COL], "CBF_EditGridGroups",
+        table("PARAP2_GRIDGROUPS", 62, 4, W, 404, 31, [icol("GROUP", 64), COLOUR_COL], "CBF_EditGridGroups",
               label="GROUP TABLE", value=0),
-        table("PARAP2_GRIDHOLD", 62, 4 + W + 5, W, 404, 32, [icol("HOLD", 70), COLOUR_COL], "CBF_EditGridHold",
+        table("PARAP2_GRIDHOLD", 62, 4 + W + 5, W, 404, 32, [icol("HOLD", 64), COLOUR_COL], "CBF_EditGridHold",
               "InfoEditHold", label="HOLD TABLE", value=0),
         button("PARAP2_RESETGROUPTABLE", "RESET", 474, 4, W, 26, "CBF_ButtonResetGroupTable",
                "InfoButtonResetGroupTable"),
@@ -297,7 +297,7 @@ def tap():
     FL = 110
     c = [
         table("TAP_SPECTABLE", 22, 4, TAB_W - 8, 310, 31,
-              [{"label": "ROW SPECIFICATION", "type": "text", "width": 206, "maxLength": 99}, COLOUR_COL],
+              [{"label": "ROW SPECIFICATION", "type": "text", "width": 200, "maxLength": 99}, COLOUR_COL],
               label="TABLE ATTRIBUTES"),
         ring("TAP_SETCOLOR", "SET COLOR", 344, FL, TAB_W - FL - 8, [("MANUALLY", 0), ("AUTOMATICALLY", 1)], 0,
              "CBF_EditSetColor", "InfoEditSetColor", labelPos="left"),
