@@ -34,9 +34,25 @@ QCustomPlot *plotOf(int panel, int control)
     return nullptr;
 }
 
+// Hidden graphs (the six of the graph panel not chosen, the views of the data panel not
+// selected) skip their redraws and catch up once when they are shown.
+class ReplotOnShow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show)
+            static_cast<QCustomPlot *>(obj)->replot(QCustomPlot::rpQueuedReplot);
+        return false;
+    }
+};
+
 QCustomPlot *newPlot(Panel &p, const QJsonObject &def)
 {
     auto *plot = new QCustomPlot(p.w);
+    plot->installEventFilter(new ReplotOnShow(plot));
     plot->setPlottingHint(QCP::phFastPolylines, true);
     plot->setNoAntialiasingOnDrag(true);
     plot->xAxis->setLabel(def.value("xLabel").toString());
@@ -137,7 +153,8 @@ namespace uitk {
 
 void Replot(QCustomPlot *plot)
 {
-    plot->replot(QCustomPlot::rpQueuedReplot); // many updates per frame, one repaint
+    if (plot->isVisible())
+        plot->replot(QCustomPlot::rpQueuedReplot); // many updates per frame, one repaint
 }
 
 void BuildGraph(Panel &p, Ctrl &c, const QJsonObject &def)
@@ -303,7 +320,7 @@ void DeleteGraphPlots(int panel, int control, bool redrawNow)
     g->lineRuns.clear();
     g->pointRuns.clear();
     g->plotCount = 0;
-    if (redrawNow)
+    if (redrawNow && g->plot->isVisible())
         g->plot->replot();
     else
         Replot(g->plot);
