@@ -476,7 +476,7 @@ def teachp1():
     c = [
         table("TEACHP1_VALUES", 22, 10, 404, 500, 100, cols, "CBF_GridTP1Values", "InfoGridTP1Values",
               label="CAPTURED VALUES", value=0),
-        table("TEACHP1_MEAN", 550, 10, 404, 46, 1, [dict(col, readOnly=True) for col in cols], "CBF_GridTP1Mean",
+        table("TEACHP1_MEAN", 550, 10, 404, 42, 1, [dict(col, readOnly=True) for col in cols], "CBF_GridTP1Mean",
               "InfoGridTP1Mean", label="MEAN VALUES", value=0),
         display("TEACHP1_LIVER", "LIVE R", 22, R, 82, 26, pointSize=12, textBg="0xFFC0C0"),
         display("TEACHP1_LIVEG", "LIVE G", 22, R + 92, 82, 26, pointSize=12, textBg="0xC0FFC0"),
