@@ -646,8 +646,8 @@ void SetCtrlIndicator(int panel, int control, bool indicator)
     if (c->kind != "textmsg" && c->kind != "picture" && c->kind != "decoration" && c->kind != "colorbox" &&
         c->kind != "led" && !numericBox(*c))
         c->w->setFocusPolicy(indicator ? Qt::NoFocus : Qt::StrongFocus);
-    if (c->kind == "table")
-        SetTableColumnReadOnly(panel, control, 0, false); // refreshes the edit triggers
+    if (c->table)
+        RefreshTableEditing(*c);
 }
 
 bool IsCtrlIndicator(int panel, int control)

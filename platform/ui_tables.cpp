@@ -58,7 +58,9 @@ QTableWidgetItem *cell(int panel, int control, int col, int row, Ctrl **out = nu
     return t->item(row - 1, col - 1);
 }
 
-void refreshFlags(Ctrl &c)
+} // namespace
+
+void uitk::RefreshTableEditing(Ctrl &c)
 {
     auto *t = static_cast<QTableWidget *>(c.w);
     QSignalBlocker b(t);
@@ -73,8 +75,6 @@ void refreshFlags(Ctrl &c)
                                    : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                          QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
 }
-
-} // namespace
 
 void uitk::BuildTable(Panel &p, Ctrl &c, const QJsonObject &def)
 {
@@ -123,7 +123,7 @@ void uitk::BuildTable(Panel &p, Ctrl &c, const QJsonObject &def)
     }
     t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->setItemDelegate(new CellEditors(h, id, t));
-    refreshFlags(c);
+    RefreshTableEditing(c);
 
     QObject::connect(t, &QTableWidget::itemChanged, t, [h, id](QTableWidgetItem *it) {
         const int row = it->row() + 1, col = it->column() + 1;
@@ -242,7 +242,7 @@ void SetTableColumnReadOnly(int panel, int control, int col, bool readOnly)
         return;
     if (col >= 1 && col <= t->columnCount())
         c->table->cols[col - 1].readOnly = readOnly;
-    refreshFlags(*c);
+    RefreshTableEditing(*c);
 }
 
 bool IsTableColumnReadOnly(int panel, int control, int col)

@@ -131,6 +131,7 @@ void WatchWidget(int panel, Ctrl &c, QWidget *w); // mouse events of w and its c
 
 // kind-specific builders
 void BuildTable(Panel &p, Ctrl &c, const QJsonObject &def);
+void RefreshTableEditing(Ctrl &c); // read-only columns and the indicator state
 void BuildGraph(Panel &p, Ctrl &c, const QJsonObject &def);
 void BuildStrip(Panel &p, Ctrl &c, const QJsonObject &def);
 bool GraphMouse(int panel, Ctrl &c, QEvent *e); // cursor drag; true when the event was used
