@@ -95,7 +95,7 @@ bool Fault::Matches(const Frame &req) const
     if (code >= 0 && req[1] != code)
         return false;
     if (row >= 0) {
-        const int arg = req[1] == C_ROOT_BLOCK ? (req[2] - kRootBase) / 14 : req[2];
+        const int arg = req[1] != C_ROOT_BLOCK ? req[2] : req[2] >= kRootBase ? (req[2] - kRootBase) / 14 : -1;
         if (arg != row)
             return false;
     }
