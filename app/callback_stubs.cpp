@@ -4,122 +4,7 @@
 #include "uir_ids.h"
 
 // MAINP
-int CBF_ButtonCalibrate(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonCalibration);
-}
-
-int CBF_ButtonConnect(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonConnect);
-}
-
-int CBF_ButtonGet(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonGet);
-}
-
-int CBF_ButtonGo(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonGo);
-}
-
-int CBF_ButtonPara1(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonPara1);
-}
-
-int CBF_ButtonPara2(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonPara2);
-}
-
-int CBF_ButtonRecorder(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonOpenRecorder);
-}
-
-int CBF_ButtonSend(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonSend);
-}
-
-int CBF_ButtonStop(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonStop);
-}
-
-int CBF_ButtonTableAttr(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonTableAttr, "Info");
-}
-
-int CBF_ButtonTeachTable(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonTeachTable);
-}
-
-int CBF_MAINP(int, int, void *, int, int)
-{
-    return 0;
-}
-
-int CBF_SelectEEPROM(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoSelectMEM);
-}
-
-int CBF_SelectFILE(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoSelectMEM);
-}
-
-int CBF_SelectRAM(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoSelectMEM);
-}
-
 // PARAP1
-int CBF_Calcmode(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoEditCalcMode);
-}
-
-int CBF_EditExteach(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoEditExteach);
-}
-
-int CBF_EditLedMode(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoEditLedMode);
-}
-
-int CBF_EditMaxcolNo(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoEditMaxcolNo);
-}
-
-int CBF_EditOutmode(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoEditOutmode);
-}
-
-int CBF_EditPmode(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoEditPmod);
-}
-
-int CBF_EditTrigger(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoEditTrigger);
-}
-
-int CBF_Evalmode(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoEditEvalmode);
-}
-
 // PARAP2
 int CBF_ButtonResetGroupTable(int, int, int event, void *, int, int)
 {
@@ -168,36 +53,6 @@ int CBF_GridCtt(int, int, int, void *, int, int)
 }
 
 // DATAP
-int CBF_ButtonShowGraph(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonShowGraph);
-}
-
-int CBF_ButtonTeachMeanVal(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonTeachMeanVal);
-}
-
-int CBF_ButtonTeachRecVal(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonTeachRecVal);
-}
-
-int CBF_DispCOL(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoDispCOL);
-}
-
-int CBF_DispGroup(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoDispGroup);
-}
-
-int CBF_SelectSource(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoSelectSource);
-}
-
 // TAP
 int CBF_ButtonGetArray(int, int, int event, void *, int, int)
 {
@@ -347,11 +202,6 @@ int CBF_ButtonSendCF(int, int, int event, void *, int, int)
     return InfoCallback(event, InfoButtonSendCF);
 }
 
-int CBF_CALIBP1(int, int, void *, int, int)
-{
-    return 0;
-}
-
 // CALIBP2
 int CBF_ButtonCalcOffset(int, int, int event, void *, int, int)
 {
@@ -369,22 +219,12 @@ int CBF_ButtonSendOffset(int, int, int event, void *, int, int)
 }
 
 // GRAPHP
-int CBF_ButtonGpClose(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonClosePanel);
-}
-
 int CBF_EditSignal(int, int, int event, void *, int, int)
 {
     return InfoCallback(event, InfoEditSignal);
 }
 
 // TEACHP1
-int CBF_ButtonCloseTeachPanel(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonClosePanel);
-}
-
 int CBF_ButtonTP1Capture(int, int, int event, void *, int, int)
 {
     return InfoCallback(event, InfoButtonTP1Capture);
@@ -442,30 +282,6 @@ int CBF_GraphYIntTP2(int, int, int event, void *, int, int)
 }
 
 // COLBIGP
-int CBF_COLBIGP(int, int, void *, int, int)
-{
-    return 0;
-}
-
 // GRPBIGP
-int CBF_GRPBIGP(int, int, void *, int, int)
-{
-    return 0;
-}
-
 // P3SIDESVIEW
-int CBF_P3SIDESVIEW(int, int, void *, int, int)
-{
-    return 0;
-}
-
 // PASSWORDP
-int CBF_PASSWORDP(int, int, void *, int, int)
-{
-    return 0;
-}
-
-int CBF_StringEnterPW(int, int, int, void *, int, int)
-{
-    return 0;
-}

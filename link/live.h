@@ -1,0 +1,9 @@
+#pragma once
+// GO / STOP: polling the sensor for one data frame after another and showing each at once.
+
+// Runs until `poll` is cleared (STOP, a time-out, closing the main panel ...).
+void GetData();
+
+// The per-frame display chain shared by every loop that receives data frames: the frame now in
+// szReadBuf goes into the data record and onto every display.
+void ShowDataFrame();

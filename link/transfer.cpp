@@ -1,0 +1,277 @@
+#include "link/transfer.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "app/infotexts.h"
+#include "app/startup.h"
+#include "link/frame.h"
+#include "link/packet.h"
+#include "link/transport.h"
+#include "panels/modes.h"
+#include "panels/navigation.h"
+#include "panels/panelvalues.h"
+#include "platform/events.h"
+#include "platform/popup.h"
+#include "uir_ids.h"
+
+uint16_t target = RAM;
+
+// ---- memory selectors -------------------------------------------------------------------------
+
+void SelectTarget(uint16_t place)
+{
+    target = place;
+    SetCtrlVal(mainpanel, MAINP_RAM, place == RAM ? 1 : 0);
+    SetCtrlVal(mainpanel, MAINP_EEPROM, place == EEPROM ? 1 : 0);
+    SetCtrlVal(mainpanel, MAINP_FILE, place == DATFILE ? 1 : 0);
+}
+
+// A selector switched on becomes the only one on; switched off, RAM takes over (so RAM itself
+// cannot be switched off).
+static int SelectorCallback(int control, uint16_t place, int event)
+{
+    if (event == EVENT_VAL_CHANGED)
+        SelectTarget(GetCtrlInt(mainpanel, control) ? place : RAM);
+    return InfoCallback(event, InfoSelectMEM);
+}
+
+int CBF_SelectRAM(int, int control, int event, void *, int, int)
+{
+    return SelectorCallback(control, RAM, event);
+}
+
+int CBF_SelectEEPROM(int, int control, int event, void *, int, int)
+{
+    return SelectorCallback(control, EEPROM, event);
+}
+
+int CBF_SelectFILE(int, int control, int event, void *, int, int)
+{
+    return SelectorCallback(control, DATFILE, event);
+}
+
+// ---- sensor -----------------------------------------------------------------------------------
+
+// Build, send, check: one write frame of a sequence.
+static void WriteFrame(uint16_t code, uint16_t index, int echoWords)
+{
+    FillTxBuf(code, index, 0, 0);
+    SendFrame();
+    CheckEcho(echoWords);
+}
+
+void SendPara()
+{
+    GetPanelValues();
+    CopyVarsToPP();
+    FlushLink();
+    for (uint16_t block = 1; block <= 2; ++block) {
+        WriteFrame(CMD_WRITE_PARA, block, 18);
+        if (comecho == 0)
+            return;
+    }
+    for (uint16_t r = 0; r < anzVec; ++r) {
+        ProcessSystemEvents();
+        WriteFrame(CMD_WRITE_ROW, r, 9);
+        if (comecho == 0)
+            return;
+    }
+    if (target == EEPROM) {
+        WriteFrame(CMD_STORE_EEPROM, 0, 2);
+        DelayWithEvents(0.5); // the sensor stores the set now; waited for whatever the echo said
+    }
+}
+
+void ShowReadParameters()
+{
+    SetCtrlVal(parapanel1, PARAP1_EXTEACH, int(paraExteach));
+    SetCtrlVal(parapanel1, PARAP1_PMODE, int(paraPmode));
+    SetCtrlVal(parapanel1, PARAP1_LEDMODE, int(paraLedmode));
+    InitExteach(); // the trigger ring must offer the read trigger value before it is set
+    SetPanelValues();
+    InitPanelCtrlAttr();
+}
+
+void GetPara()
+{
+    poll = 0;
+    comecho = 1;
+    FlushLink();
+    if (target == EEPROM) {
+        WriteFrame(CMD_LOAD_EEPROM, 0, 2);
+        if (comecho == 0)
+            return;
+    }
+    // A failed block read is noticed at the first row read.
+    for (uint16_t block = 1; block <= 2; ++block) {
+        FillTxBuf(CMD_READ_PARA, block, 0, 0);
+        Befehl3plus4();
+    }
+    for (uint16_t r = 0; r < anzVec; ++r) {
+        FillTxBuf(CMD_READ_ROW, r, 0, 0);
+        Befehl3plus4();
+        if (comecho == 0)
+            return; // rows read so far stay in the fields; the panels keep what they showed
+    }
+    ShowReadParameters();
+}
+
+// ---- parameter file ---------------------------------------------------------------------------
+
+std::string FormatParaFile(const uint16_t *words)
+{
+    std::string text;
+    text.reserve(anzpara * 11);
+    char line[16];
+    for (int k = 0; k < anzpara; ++k) {
+        std::snprintf(line, sizeof line, "%10u\n", unsigned(words[k]));
+        text += line;
+    }
+    return text;
+}
+
+bool ParseParaFile(const std::string &text, uint16_t *words, std::string *error)
+{
+    uint16_t parsed[anzpara];
+    int count = 0;
+    int line = 1, lastLine = 0;
+    size_t i = 0;
+    while (count < anzpara) {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) {
+            if (text[i] == '\n')
+                ++line;
+            ++i;
+        }
+        if (i == text.size())
+            break;
+        size_t end = i;
+        while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])))
+            ++end;
+        const std::string token = text.substr(i, end - i);
+        unsigned long value = 0;
+        bool ok = token.size() <= 5 && std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (ok) {
+            value = std::stoul(token);
+            ok = value <= 65535;
+        }
+        if (!ok) {
+            *error = " Line " + std::to_string(line) + ": \"" + token + "\" is not a number from 0 to 65535.";
+            return false;
+        }
+        parsed[count++] = uint16_t(value);
+        lastLine = line;
+        i = end;
+    }
+    if (count < anzpara) {
+        *error = " The file holds only " + std::to_string(count) + " values" +
+                 (count ? " (the last on line " + std::to_string(lastLine) + ")" : std::string()) + "; " +
+                 std::to_string(anzpara) + " are needed.";
+        return false;
+    }
+    std::copy(parsed, parsed + anzpara, words);
+    return true;
+}
+
+bool ReadParaFile(const std::string &path, uint16_t *words, std::string *error)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = " The file cannot be read: " + file.errorString().toStdString() + ".";
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *error = " The file cannot be read: " + file.errorString().toStdString() + ".";
+        return false;
+    }
+    return ParseParaFile(bytes.toStdString(), words, error);
+}
+
+bool WriteParaFile(const std::string &path, const uint16_t *words, std::string *error)
+{
+    QSaveFile file(QString::fromStdString(path));
+    const std::string text = FormatParaFile(words);
+    // Unbuffered, so a short write (disk full) is seen here; a buffered one can be lost at commit
+    // and the truncated file would replace the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
+        !file.commit()) {
+        *error = file.errorString().toStdString();
+        return false;
+    }
+    return true;
+}
+
+// The parameter file dialog; false when the operator chose nothing.
+static bool ChooseParaFile()
+{
+    FileSelectOptions opts;
+    opts.startPath = paraFileName;
+    opts.defaultName = kParaFileDefaultName;
+    opts.filter = kParaFileFilter;
+    opts.title = kParaFileDialogTitle;
+    std::string path;
+    if (FileSelectPopup(opts, &path) == FILE_NONE)
+        return false;
+    paraFileName = path;
+    return true;
+}
+
+void SendParaToFile()
+{
+    if (!ChooseParaFile())
+        return;
+    GetPanelValues();
+    CopyVarsToPP();
+    std::string error;
+    if (!WriteParaFile(paraFileName, pp, &error))
+        MessagePopup("ATTENTION!", " The parameter file \n " + paraFileName + " \n could not be saved: " + error +
+                                       " \n An older file of this name is unchanged.");
+}
+
+// Nothing changes unless the whole file is good: parsed into a scratch packet first.
+void ReadParaFromFile()
+{
+    if (!ChooseParaFile())
+        return;
+    uint16_t words[anzpara];
+    std::string error;
+    if (!ReadParaFile(paraFileName, words, &error)) {
+        MessagePopup("ATTENTION!", " The parameter file \n " + paraFileName + " \n was not loaded. \n" + error +
+                                       " \n No parameter was changed.");
+        return;
+    }
+    std::copy(words, words + anzpara, pp);
+    CopyFileParatoVars();
+    ShowReadParameters();
+}
+
+// ---- SEND / GET -------------------------------------------------------------------------------
+
+// SEND and GET: the file or the sensor by the selected target, with the transfer controls dimmed.
+static int TransferOnCommit(int event, const char *info, void (*withFile)(), void (*withSensor)())
+{
+    if (event == EVENT_COMMIT) {
+        SetButtonsDimmed(1);
+        if (target == DATFILE)
+            withFile();
+        else
+            withSensor();
+        SetButtonsDimmed(0);
+    }
+    return InfoCallback(event, info);
+}
+
+int CBF_ButtonSend(int, int, int event, void *, int, int)
+{
+    return TransferOnCommit(event, InfoButtonSend, SendParaToFile, SendPara);
+}
+
+int CBF_ButtonGet(int, int, int event, void *, int, int)
+{
+    return TransferOnCommit(event, InfoButtonGet, ReadParaFromFile, GetPara);
+}

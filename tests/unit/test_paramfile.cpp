@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <csignal>
+#include <cstdint>
+#include <sys/resource.h>
+#include <string>
+
+#include "link/packet.h"
+#include "link/transfer.h"
+
+namespace {
+
+// Files written while it lives cannot grow beyond `bytes`: writes fail as on a full disk.
+struct FileSizeLimit {
+    rlimit old{};
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
+};
+
+std::string Lines(int count, const std::string &value = "7")
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += value + "\n";
+    return text;
+}
+
+} // namespace
+
+TEST(ParamFile, WritesOneRightAlignedTenCharacterFieldPerWord)
+{
+    uint16_t words[anzpara] = {};
+    words[0] = 0;
+    words[1] = 65535;
+    words[246] = 42;
+    const std::string text = FormatParaFile(words);
+    EXPECT_EQ(text.size(), size_t(anzpara * 11));
+    EXPECT_EQ(text.substr(0, 22), "         0\n     65535\n");
+    EXPECT_EQ(text.substr(text.size() - 11), "        42\n");
+}
+
+TEST(ParamFile, FormatThenParseGivesEveryWordBack)
+{
+    uint16_t words[anzpara], back[anzpara] = {};
+    for (int k = 0; k < anzpara; ++k)
+        words[k] = uint16_t(k * 263 + 65000 * (k % 2));
+    std::string error;
+    ASSERT_TRUE(ParseParaFile(FormatParaFile(words), back, &error)) << error;
+    for (int k = 0; k < anzpara; ++k)
+        EXPECT_EQ(back[k], words[k]) << "word " << k;
+}
+
+TEST(ParamFile, ReaderAcceptsAnyWhiteSpaceAndBothLineEnds)
+{
+    std::string text;
+    for (int k = 0; k < anzpara; ++k)
+        text += (k % 3 == 0 ? "  " : "\t") + std::to_string(k) + (k % 2 ? "   \r\n" : "\n");
+    uint16_t words[anzpara] = {};
+    std::string error;
+    ASSERT_TRUE(ParseParaFile(text, words, &error)) << error;
+    EXPECT_EQ(words[0], 0);
+    EXPECT_EQ(words[246], 246);
+}
+
+// A refused file leaves the destination as it was and names the line.
+TEST(ParamFile, RefusesBrokenFilesNamingTheLine)
+{
+    struct Case {
+        const char *what;
+        std::string text;
+        std::string expected; // part of the message
+    } cases[] = {
+        {"empty", "", "only 0 values"},
+        {"short", Lines(246), "only 246 values"},
+        {"a word", Lines(11) + "abc\n" + Lines(235), "Line 12: \"abc\""},
+        {"too large", Lines(6) + "70000\n" + Lines(240), "Line 7: \"70000\""},
+        {"negative", Lines(3) + "-1\n" + Lines(243), "Line 4: \"-1\""},
+        {"fraction", Lines(246) + "1.5\n", "Line 247: \"1.5\""},
+        {"hex", "0x10\n" + Lines(246), "Line 1: \"0x10\""},
+    };
+    for (const Case &c : cases) {
+        uint16_t words[anzpara];
+        std::fill(words, words + anzpara, uint16_t(4711));
+        std::string error;
+        EXPECT_FALSE(ParseParaFile(c.text, words, &error)) << c.what;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(words[0], 4711) << c.what;
+        EXPECT_EQ(words[246], 4711) << c.what;
+    }
+}
+
+TEST(ParamFile, SaveReplacesTheWholeFileAndAFailedSaveKeepsTheOldOne)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("Parameter.ini").toStdString();
+    {
+        QFile old(QString::fromStdString(path));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(5000, 'x')); // longer than a parameter file: must not leave a tail
+    }
+    uint16_t words[anzpara] = {}, back[anzpara] = {};
+    words[6] = 31;
+    std::string error;
+    ASSERT_TRUE(WriteParaFile(path, words, &error)) << error;
+    ASSERT_TRUE(ReadParaFile(path, back, &error)) << error;
+    EXPECT_EQ(back[6], 31);
+    EXPECT_EQ(QFileInfo(QString::fromStdString(path)).size(), anzpara * 11);
+
+    // A disk that takes no more than 100 bytes per file (also for root): the save fails with a
+    // reason and the old file survives whole.
+    {
+        FileSizeLimit limit(100);
+        words[6] = 5;
+        EXPECT_FALSE(WriteParaFile(path, words, &error));
+        EXPECT_FALSE(error.empty());
+    }
+    ASSERT_TRUE(ReadParaFile(path, back, &error)) << error;
+    EXPECT_EQ(back[6], 31);
+}
+
+TEST(ParamFile, UnreadableFileIsReported)
+{
+    uint16_t words[anzpara] = {};
+    std::string error;
+    EXPECT_FALSE(ReadParaFile("/nonexistent/dir/Parameter.ini", words, &error));
+    EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
+}
