@@ -527,7 +527,9 @@ int GetCtrlInt(int panel, int control)
         return static_cast<QPushButton *>(c->w)->isChecked() ? 1 : 0;
     if (k == "led" || k == "colornum" || k == "colorbox" || k == "decoration")
         return c->value;
-    return QString::fromStdString(GetCtrlString(panel, control)).trimmed().toInt();
+    if (k == "string" || k == "textbox" || k == "textmsg")
+        return QString::fromStdString(GetCtrlString(panel, control)).trimmed().toInt();
+    return c->value; // buttons, pictures, graphs, tables: no value of their own
 }
 
 double GetCtrlDouble(int panel, int control)

@@ -1,0 +1,92 @@
+#include "app/settings.h"
+#include "app/startup.h"
+#include "platform/popup.h"
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+namespace {
+
+const int PBKDF2_ITERATIONS = 10000;
+const int HASH_BYTES = 32;
+const int SALT_BYTES = 16;
+
+// The factory service password, as salt and hash only.
+const char *const DEFAULT_SALT_HEX = "ce9cfbfe08f1823569e67eb3eacefc15";
+const char *const DEFAULT_HASH_HEX = "30cd79da4cffcdbcd4a102ddd6a9ca12c5ce37ac5ad969c4dcdd07557d762635";
+
+QByteArray HashPassword(const std::string &password, const QByteArray &salt)
+{
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, QByteArray::fromStdString(password), salt,
+                                              PBKDF2_ITERATIONS, HASH_BYTES);
+}
+
+// Takes as long for a near miss as for a far one.
+bool EqualConstantTime(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
+} // namespace
+
+std::map<std::string, std::string> ReadSettings()
+{
+    std::map<std::string, std::string> settings;
+    QFile f(QString::fromStdString(settingsFileName));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return settings;
+    while (!f.atEnd()) {
+        const QByteArray line = f.readLine().trimmed();
+        const qsizetype eq = line.indexOf('=');
+        if (eq > 0)
+            settings[line.left(eq).trimmed().toStdString()] = line.mid(eq + 1).trimmed().toStdString();
+    }
+    return settings;
+}
+
+bool WriteSettings(const std::map<std::string, std::string> &settings)
+{
+    QSaveFile f(QString::fromStdString(settingsFileName));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        for (const auto &[key, value] : settings)
+            f.write(QByteArray::fromStdString(key + "=" + value + "\n"));
+        if (f.commit())
+            return true;
+    }
+    MessagePopup("ATTENTION!", " The settings could not be saved to \n " + settingsFileName + " \n " +
+                                   f.errorString().toStdString());
+    return false;
+}
+
+bool CheckServicePassword(const std::string &typed)
+{
+    const auto settings = ReadSettings();
+    const auto salt = settings.find(KEY_SERVICE_PASSWORD_SALT);
+    const auto hash = settings.find(KEY_SERVICE_PASSWORD_HASH);
+    QByteArray saltBytes = QByteArray::fromHex(DEFAULT_SALT_HEX);
+    QByteArray hashBytes = QByteArray::fromHex(DEFAULT_HASH_HEX);
+    if (salt != settings.end() && hash != settings.end()) {
+        saltBytes = QByteArray::fromHex(QByteArray::fromStdString(salt->second));
+        hashBytes = QByteArray::fromHex(QByteArray::fromStdString(hash->second));
+    }
+    return EqualConstantTime(HashPassword(typed, saltBytes), hashBytes);
+}
+
+bool SetServicePassword(const std::string &password)
+{
+    QByteArray salt(SALT_BYTES, 0);
+    for (char &c : salt)
+        c = static_cast<char>(QRandomGenerator::system()->bounded(256));
+    auto settings = ReadSettings();
+    settings[KEY_SERVICE_PASSWORD_SALT] = salt.toHex().toStdString();
+    settings[KEY_SERVICE_PASSWORD_HASH] = HashPassword(password, salt).toHex().toStdString();
+    return WriteSettings(settings);
+}

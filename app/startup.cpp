@@ -1,0 +1,200 @@
+#include "app/startup.h"
+#include "app/branding.h"
+#include "app/infotexts.h"
+#include "app/password.h"
+#include "link/frame.h"
+#include "link/packet.h"
+#include "link/transport.h"
+#include "panels/navigation.h"
+#include "platform/tcp.h"
+#include "platform/ui.h"
+#include "uir_ids.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTimer>
+#include <cstdio>
+
+int mainpanel, parapanel1, parapanel2, ttpanel, datapanel, tapanel, interfacepanel, recpanel, calibpanel1,
+    calibpanel2, graphpanel, teachpanel1, teachpanel2, colbigpanel, grpbigpanel, p3sidesview, passwordpanel;
+
+std::string proj_dir;
+std::string ipComboBoxFileName;
+std::string conSettingsFileName;
+std::string colorArrayStartupFileName;
+std::string recFileName;
+std::string paraFileName;
+std::string settingsFileName;
+std::string uir_dir;
+
+uint16_t xramp[anzramp];
+uint16_t yramp[anzramp];
+
+namespace {
+
+enum Area { TOP_LEVEL, TAB_AREA, DISPLAY_AREA };
+const int TAB_AREA_TOP = 119, TAB_AREA_LEFT = 8;
+const int DISPLAY_AREA_TOP = 63, DISPLAY_AREA_LEFT = 288;
+
+struct PanelEntry {
+    int *handle;
+    int constant;
+    const char *name;
+    Area area;
+};
+
+// Load order: the main panel first, then its children, then the other top-level panels.
+const PanelEntry panelSet[] = {
+    {&mainpanel, MAINP, "MAINP", TOP_LEVEL},
+    {&parapanel1, PARAP1, "PARAP1", TAB_AREA},
+    {&parapanel2, PARAP2, "PARAP2", TAB_AREA},
+    {&ttpanel, TTP, "TTP", TAB_AREA},
+    {&datapanel, DATAP, "DATAP", DISPLAY_AREA},
+    {&tapanel, TAP, "TAP", TAB_AREA},
+    {&interfacepanel, INTERFACEP, "INTERFACEP", TAB_AREA},
+    {&recpanel, RECP, "RECP", TAB_AREA},
+    {&calibpanel1, CALIBP1, "CALIBP1", TAB_AREA},
+    {&calibpanel2, CALIBP2, "CALIBP2", TAB_AREA},
+    {&graphpanel, GRAPHP, "GRAPHP", DISPLAY_AREA},
+    {&teachpanel1, TEACHP1, "TEACHP1", DISPLAY_AREA},
+    {&teachpanel2, TEACHP2, "TEACHP2", DISPLAY_AREA},
+    {&colbigpanel, COLBIGP, "COLBIGP", TOP_LEVEL},
+    {&grpbigpanel, GRPBIGP, "GRPBIGP", TOP_LEVEL},
+    {&p3sidesview, P3SIDESVIEW, "P3SIDESVIEW", TOP_LEVEL},
+    {&passwordpanel, PASSWORDP, "PASSWORDP", TOP_LEVEL},
+};
+
+int Fail(const std::string &why)
+{
+    fprintf(stderr, "tinctor: %s\n", why.c_str());
+    return -1;
+}
+
+bool LoadPanels()
+{
+    for (const PanelEntry &p : panelSet) {
+        *p.handle = LoadPanel(p.area == TOP_LEVEL ? 0 : mainpanel, p.constant);
+        if (*p.handle <= 0) {
+            Fail(std::string("panel ") + p.name + " could not be loaded from " + UIR_FILE_NAME);
+            return false;
+        }
+    }
+    for (const PanelEntry &p : panelSet) {
+        if (p.area == TAB_AREA)
+            SetPanelPos(*p.handle, TAB_AREA_TOP, TAB_AREA_LEFT);
+        else if (p.area == DISPLAY_AREA)
+            SetPanelPos(*p.handle, DISPLAY_AREA_TOP, DISPLAY_AREA_LEFT);
+    }
+    return true;
+}
+
+void SetProgramPaths(const std::string &dir)
+{
+    proj_dir = dir;
+    ipComboBoxFileName = JoinPath(proj_dir, IPCOMBOBOX_FILE_NAME);
+    conSettingsFileName = JoinPath(proj_dir, CONSETTINGS_FILE_NAME);
+    colorArrayStartupFileName = JoinPath(proj_dir, STARTUP_ARRAY_FILE_NAME);
+    recFileName = JoinPath(proj_dir, RECORD_FILE_NAME);
+    settingsFileName = JoinPath(proj_dir, SETTINGS_FILE_NAME);
+    paraFileName = proj_dir;
+}
+
+std::string programDirOverride;
+
+} // namespace
+
+std::string JoinPath(const std::string &dir, const std::string &name)
+{
+    return dir + static_cast<char>(QDir::separator().toLatin1()) + name;
+}
+
+std::string DefaultProgramDir()
+{
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    if (QFileInfo(exeDir).isWritable())
+        return QDir::toNativeSeparators(exeDir).toStdString();
+    // Installed read-only: keep the files per user.
+    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(dataDir);
+    return QDir::toNativeSeparators(dataDir).toStdString();
+}
+
+void InitAll()
+{
+    order = 1;
+    poll = 0;
+    tcpcon = 0;
+
+    SetProgramPaths(programDirOverride.empty() ? DefaultProgramDir() : programDirOverride);
+    SetCtrlVal(recpanel, RECP_RECFILE, recFileName);
+
+    InitPasswordField();
+
+    for (int i = 0; i < anzramp; ++i) {
+        xramp[i] = static_cast<uint16_t>(i);
+        yramp[i] = static_cast<uint16_t>(anzramp - 1 - i);
+    }
+
+    ShowLogo(STARTUP_BRANDING_VARIANT);
+
+    ComboConvert(interfacepanel, INTERFACEP_IPADRESS);
+    ComboSetColor(interfacepanel, INTERFACEP_IPADRESS, 0xE0E0E0);
+
+    SetButtonsDimmed(1);
+    SetButtonsDimmed(0);
+}
+
+int StartProgram(const StartOptions &opts)
+{
+    std::string resource = opts.resourcePath;
+    if (resource.empty())
+        resource = JoinPath(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString(), UIR_FILE_NAME);
+    uir_dir = QFileInfo(QString::fromStdString(resource)).absolutePath().toStdString();
+    std::string error;
+    if (UiLoadResource(resource, uirCallbacks, uirCallbackCount, infoTexts, infoTextCount, &error) < 0)
+        return Fail(error);
+    if (!LoadPanels())
+        return -1;
+    ShowChildPanelTab(2);
+    ShowChildPanelDisp(1);
+    DisplayPanel(mainpanel);
+    programDirOverride = opts.programDir;
+    InitAll();
+    return 0;
+}
+
+void ShutdownProgram()
+{
+    if (tcpcon > 0) {
+        DisconnectFromTCPServer(g_hconversation);
+        tcpcon = 0;
+    }
+    // The main panel takes its children along; the top-level panels go as well so a test can start again.
+    for (const PanelEntry &p : panelSet) {
+        if (p.area == TOP_LEVEL && *p.handle > 0)
+            DiscardPanel(*p.handle);
+    }
+    for (const PanelEntry &p : panelSet)
+        *p.handle = 0;
+}
+
+int TinctorMain(int, char **, const StartOptions &opts)
+{
+    if (StartProgram(opts) < 0)
+        return -1;
+    if (opts.onRunning)
+        QTimer::singleShot(0, opts.onRunning);
+    RunUserInterface();
+    ShutdownProgram();
+    return 0;
+}
+
+int CBF_MAINP(int, int event, void *, int, int)
+{
+    if (event == EVENT_CLOSE) {
+        poll = 0;
+        QuitUserInterface(0);
+    }
+    return 0;
+}

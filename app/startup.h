@@ -1,0 +1,53 @@
+#pragma once
+// Program entry, start-up and shutdown: the panel set, the program's files and the ramps.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// Panel handles, valid from start-up to shutdown (0 while not loaded).
+extern int mainpanel, parapanel1, parapanel2, ttpanel, datapanel, tapanel, interfacepanel, recpanel,
+    calibpanel1, calibpanel2, graphpanel, teachpanel1, teachpanel2, colbigpanel, grpbigpanel, p3sidesview,
+    passwordpanel;
+
+// The program's own directory and the files it keeps there.
+extern std::string proj_dir;
+extern std::string ipComboBoxFileName;
+extern std::string conSettingsFileName;
+extern std::string colorArrayStartupFileName;
+extern std::string recFileName;
+extern std::string paraFileName; // start location of the parameter file dialog
+extern std::string settingsFileName;
+// Directory of the panel resource; the branding bitmaps lie next to it.
+extern std::string uir_dir;
+
+inline constexpr int anzramp = 4096;
+extern uint16_t xramp[anzramp];
+extern uint16_t yramp[anzramp];
+
+inline constexpr const char *UIR_FILE_NAME = "TinctorV32.uir";
+inline constexpr const char *IPCOMBOBOX_FILE_NAME = "IPComboBox.cfg";
+inline constexpr const char *CONSETTINGS_FILE_NAME = "ComSettings.cfg";
+inline constexpr const char *STARTUP_ARRAY_FILE_NAME = "StartupFile.cfg";
+inline constexpr const char *RECORD_FILE_NAME = "RecordFile.dat";
+inline constexpr const char *SETTINGS_FILE_NAME = "TinctorSettings.cfg";
+
+struct StartOptions {
+    std::string resourcePath; // empty: TinctorV32.uir next to the executable
+    std::string programDir;   // empty: the executable's directory, or the per-user data directory
+    // Called once the event loop runs and the start-up events are processed (benchmarks, tests).
+    std::function<void()> onRunning;
+};
+
+// The whole program: start, event loop, shutdown. 0 after a normal end, -1 when start-up fails
+// (the reason goes to standard error). A QApplication must exist.
+int TinctorMain(int argc, char **argv, const StartOptions &opts);
+
+// The parts of TinctorMain, for tests that drive the panels without the event loop.
+int StartProgram(const StartOptions &opts);   // load, position, show, InitAll; 0 or -1
+void ShutdownProgram();                       // close an open TCP conversation, discard the panels
+// The directory the program keeps its files in when none is given.
+std::string DefaultProgramDir();
+// dir + platform separator + name
+std::string JoinPath(const std::string &dir, const std::string &name);
+
+void InitAll();

@@ -1,0 +1,154 @@
+#include "panels/navigation.h"
+#include "app/infotexts.h"
+#include "app/startup.h"
+#include "link/transport.h"
+#include "platform/events.h"
+#include "uir_ids.h"
+
+namespace {
+
+struct TabEntry {
+    int *panel;
+    int button;
+};
+
+// Index = tab number - 1. Tabs 6 and 8 share the calibration button.
+const TabEntry tabs[] = {
+    {&interfacepanel, MAINP_CONNECT}, {&parapanel1, MAINP_PARA1},      {&ttpanel, MAINP_TEACHTABLE},
+    {&parapanel2, MAINP_PARA2},       {&recpanel, MAINP_RECORDER},     {&calibpanel1, MAINP_CALIBRATE},
+    {&tapanel, MAINP_TABLEATTR},      {&calibpanel2, MAINP_CALIBRATE},
+};
+const int tabCount = sizeof tabs / sizeof tabs[0];
+
+int *const displays[] = {&datapanel, &graphpanel, &teachpanel1, &teachpanel2};
+const int displayCount = sizeof displays / sizeof displays[0];
+
+struct DimEntry {
+    int *panel;
+    int control;
+};
+
+const DimEntry transferControls[] = {
+    {&mainpanel, MAINP_GO},
+    {&mainpanel, MAINP_SEND},
+    {&mainpanel, MAINP_GET},
+    {&mainpanel, MAINP_RAM},
+    {&mainpanel, MAINP_EEPROM},
+    {&mainpanel, MAINP_FILE},
+    {&parapanel1, PARAP1_CALCMODE},
+    {&interfacepanel, INTERFACEP_TRYTOCONNECT},
+    {&interfacepanel, INTERFACEP_SELECTBAUDRATE},
+    {&calibpanel1, CALIBP1_CALCCF},
+    {&calibpanel1, CALIBP1_SENDCF},
+    {&calibpanel1, CALIBP1_GETCF},
+    {&calibpanel2, CALIBP2_SENDOFFSET},
+    {&calibpanel2, CALIBP2_GETOFFSET},
+    {&calibpanel2, CALIBP2_CALCOFFSET},
+    {&recpanel, RECP_SELRECFILE},
+    {&recpanel, RECP_MODE},
+    {&recpanel, RECP_START},
+    {&recpanel, RECP_STARTTRIG},
+    {&teachpanel2, TEACHP2_START},
+};
+
+} // namespace
+
+void ShowChildPanelTab(int tab)
+{
+    for (const TabEntry &t : tabs)
+        SetCtrlColor(mainpanel, t.button, COLOR_BUTTON, TAB_COLOR);
+    for (const TabEntry &t : tabs)
+        HidePanel(*t.panel);
+    if (tab < 1 || tab > tabCount)
+        return;
+    const TabEntry &t = tabs[tab - 1];
+    SetCtrlColor(mainpanel, t.button, COLOR_BUTTON, TAB_COLOR_SELECTED);
+    if (tab == 1) {
+        // Only settings that have just connected may be accepted.
+        SetCtrlDimmed(interfacepanel, INTERFACEP_ACCEPT, true);
+        SetCtrlDimmed(interfacepanel, INTERFACEP_CHANGEBAUDRATE, true);
+    }
+    DisplayPanel(*t.panel);
+}
+
+void ShowChildPanelDisp(int display)
+{
+    for (int *panel : displays)
+        HidePanel(*panel);
+    if (display >= 1 && display <= displayCount)
+        DisplayPanel(*displays[display - 1]);
+}
+
+void SetButtonsDimmed(int dim)
+{
+    for (const DimEntry &d : transferControls)
+        SetCtrlDimmed(*d.panel, d.control, dim != 0);
+    ProcessSystemEvents();
+}
+
+void InitSrcPanel()
+{
+    const bool manual = GetCtrlInt(tapanel, TAP_SETCOLOR) == 0;
+    SetCtrlDimmed(tapanel, TAP_ROW, !manual);
+    SetCtrlDimmed(tapanel, TAP_COLOR, !manual);
+    SetCtrlDimmed(tapanel, TAP_SETROWCOLOR, !manual);
+    SetCtrlVisible(datapanel, DATAP_COLORBOX, !manual);
+}
+
+// ---- tab buttons and panel switches ------------------------------------------------------------
+
+int CBF_ButtonConnect(int, int, int event, void *, int, int)
+{
+    if (event == EVENT_COMMIT) {
+        poll = 0;
+        ShowChildPanelTab(1);
+    }
+    return InfoCallback(event, InfoButtonConnect);
+}
+
+// The tab buttons that only switch the tab area.
+static int SwitchTab(int event, int tab, const char *info, const char *title = "INFO!")
+{
+    if (event == EVENT_COMMIT)
+        ShowChildPanelTab(tab);
+    return InfoCallback(event, info, title);
+}
+
+int CBF_ButtonPara1(int, int, int event, void *, int, int) { return SwitchTab(event, 2, InfoButtonPara1); }
+int CBF_ButtonTeachTable(int, int, int event, void *, int, int) { return SwitchTab(event, 3, InfoButtonTeachTable); }
+int CBF_ButtonPara2(int, int, int event, void *, int, int) { return SwitchTab(event, 4, InfoButtonPara2); }
+int CBF_ButtonRecorder(int, int, int event, void *, int, int) { return SwitchTab(event, 5, InfoButtonOpenRecorder); }
+int CBF_ButtonCalibrate(int, int, int event, void *, int, int) { return SwitchTab(event, 6, InfoButtonCalibration); }
+int CBF_ButtonTableAttr(int, int, int event, void *, int, int)
+{
+    return SwitchTab(event, 7, InfoButtonTableAttr, "Info");
+}
+
+static int SwitchDisp(int event, int display, const char *info)
+{
+    if (event == EVENT_COMMIT)
+        ShowChildPanelDisp(display);
+    return InfoCallback(event, info);
+}
+
+int CBF_ButtonShowGraph(int, int, int event, void *, int, int) { return SwitchDisp(event, 2, InfoButtonShowGraph); }
+int CBF_ButtonGpClose(int, int, int event, void *, int, int) { return SwitchDisp(event, 1, InfoButtonClosePanel); }
+int CBF_ButtonTeachMeanVal(int, int, int event, void *, int, int)
+{
+    return SwitchDisp(event, 3, InfoButtonTeachMeanVal);
+}
+int CBF_ButtonTeachRecVal(int, int, int event, void *, int, int)
+{
+    return SwitchDisp(event, 4, InfoButtonTeachRecVal);
+}
+int CBF_ButtonCloseTeachPanel(int, int, int event, void *, int, int)
+{
+    return SwitchDisp(event, 1, InfoButtonClosePanel);
+}
+
+int CBF_P3SIDESVIEW(int panel, int event, void *, int, int)
+{
+    if (event == EVENT_CLOSE)
+        HidePanel(panel);
+    return 0;
+}

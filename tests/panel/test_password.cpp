@@ -1,0 +1,127 @@
+// The service password popup: opening, the check, the field's limits, and where the password lives.
+#include "app/password.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "support/program_fixture.h"
+#include "uir_ids.h"
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace {
+
+class Password : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        QFile::remove(QString::fromStdString(settingsFileName)); // factory password
+        CallCtrlCallback(mainpanel, MAINP_CALIBRATE, EVENT_COMMIT);
+        CallPanelCallback(calibpanel1, EVENT_RIGHT_DOUBLE_CLICK);
+    }
+    void TearDown() override { RemovePopup(passwordpanel); }
+
+    static int Enter(const std::string &typed)
+    {
+        PasswordSetValue(passwordpanel, PASSWORDP_ENTERPW, typed);
+        return CallCtrlCallback(passwordpanel, PASSWORDP_ENTERPW, EVENT_COMMIT);
+    }
+    static QLineEdit *Field()
+    {
+        auto *panel = static_cast<QWidget *>(PanelWidget(passwordpanel));
+        const auto edits = panel->findChildren<QLineEdit *>();
+        return edits.size() == 1 ? edits.first() : nullptr;
+    }
+};
+
+TEST_F(Password, RightDoubleClickOnCalibrationPanelOpensTheModalPopup)
+{
+    EXPECT_TRUE(IsPopupInstalled(passwordpanel));
+    EXPECT_TRUE(IsPanelVisible(calibpanel1));
+}
+
+TEST_F(Password, OnlyTheExactPasswordIsAccepted)
+{
+    for (const char *wrong : {"", "gravel ", " gravel", "Gravel", "GRAVEL", "grave", "gravell"}) {
+        PopupSeamClear();
+        Enter(wrong);
+        ASSERT_EQ(PopupSeamRecords().size(), 1u) << '"' << wrong << '"';
+        EXPECT_EQ(PopupSeamRecords()[0].title, "ATTENTION!");
+        EXPECT_EQ(PopupSeamRecords()[0].text, "Wrong password. \nPlease try again.");
+        EXPECT_TRUE(IsPopupInstalled(passwordpanel)) << "stays open after a wrong entry";
+        EXPECT_EQ(PasswordGetValue(passwordpanel, PASSWORDP_ENTERPW), wrong) << "typed text kept for correction";
+        EXPECT_TRUE(IsPanelVisible(calibpanel1));
+        EXPECT_FALSE(IsPanelVisible(calibpanel2));
+    }
+    PopupSeamClear();
+    Enter("gravel");
+    EXPECT_TRUE(PopupSeamRecords().empty());
+    EXPECT_FALSE(IsPopupInstalled(passwordpanel));
+    EXPECT_TRUE(IsPanelVisible(calibpanel2));
+    EXPECT_FALSE(IsPanelVisible(calibpanel1));
+    EXPECT_EQ(GetCtrlColor(mainpanel, MAINP_CALIBRATE, COLOR_BUTTON), 0xC0C0C0);
+}
+
+TEST_F(Password, ReopeningShowsAnEmptyField)
+{
+    Enter("something");
+    CallPanelCallback(passwordpanel, EVENT_CLOSE);
+    CallPanelCallback(calibpanel1, EVENT_RIGHT_DOUBLE_CLICK);
+    EXPECT_EQ(PasswordGetValue(passwordpanel, PASSWORDP_ENTERPW), "");
+    ASSERT_NE(Field(), nullptr);
+    EXPECT_EQ(Field()->text(), "");
+}
+
+TEST_F(Password, ClosingThePopupLeavesTheTabAreaAsItWas)
+{
+    CallPanelCallback(passwordpanel, EVENT_CLOSE);
+    EXPECT_FALSE(IsPopupInstalled(passwordpanel));
+    EXPECT_TRUE(IsPanelVisible(calibpanel1));
+    EXPECT_FALSE(IsPanelVisible(calibpanel2));
+    EXPECT_TRUE(PopupSeamRecords().empty());
+}
+
+TEST_F(Password, TypedKeysAreMaskedAndTheTwentyFirstIsRefused)
+{
+    QLineEdit *field = Field();
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    const QString typed = "abcdefghij0123456789X";
+    for (QChar ch : typed) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(field, &press);
+    }
+    EXPECT_EQ(PasswordGetValue(passwordpanel, PASSWORDP_ENTERPW), typed.left(20).toStdString());
+    EXPECT_EQ(field->text(), QString(20, '*'));
+}
+
+TEST_F(Password, AChangedPasswordIsStoredOnlyAsAHash)
+{
+    ASSERT_TRUE(SetServicePassword("Kolvu-Service 7"));
+    QFile f(QString::fromStdString(settingsFileName));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray stored = f.readAll();
+    EXPECT_FALSE(stored.contains("Kolvu-Service 7"));
+    EXPECT_TRUE(stored.contains(KEY_SERVICE_PASSWORD_HASH));
+    EXPECT_FALSE(CheckServicePassword("gravel"));
+    EXPECT_TRUE(CheckServicePassword("Kolvu-Service 7"));
+    // Storing the same password again gives a fresh salt, so equal passwords do not show.
+    f.close();
+    ASSERT_TRUE(SetServicePassword("Kolvu-Service 7"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_NE(f.readAll(), stored);
+}
+
+TEST_F(Password, AFailedSaveIsReportedAndKeepsThePassword)
+{
+    const std::string kept = settingsFileName;
+    settingsFileName = JoinPath(kept + ".missing-dir", "settings");
+    EXPECT_FALSE(SetServicePassword("other"));
+    settingsFileName = kept;
+    ASSERT_EQ(PopupSeamRecords().size(), 1u);
+    EXPECT_EQ(PopupSeamRecords()[0].title, "ATTENTION!");
+    EXPECT_TRUE(CheckServicePassword("gravel"));
+}
+
+} // namespace
