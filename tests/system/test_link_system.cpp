@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <ostream>
 
 #include "link/frame.h"
 #include "link/linkui.h"
@@ -202,6 +203,11 @@ struct FaultCase {
     const char *fault;
     bool accepted;
 };
+
+void PrintTo(const FaultCase &c, std::ostream *os)
+{
+    *os << LineName(c.line) << " \"" << c.fault << "\"" << (c.accepted ? " accepted" : " time-out");
+}
 
 class LinkFault : public ::testing::TestWithParam<FaultCase> {};
 
