@@ -4,8 +4,11 @@
 #include "app/password.h"
 #include "link/frame.h"
 #include "link/packet.h"
+#include "link/transfer.h"
 #include "link/transport.h"
+#include "panels/modes.h"
 #include "panels/navigation.h"
+#include "panels/panelvalues.h"
 #include "platform/tcp.h"
 #include "platform/ui.h"
 #include "uir_ids.h"
@@ -123,6 +126,7 @@ std::string DefaultProgramDir()
 void InitAll()
 {
     order = 1;
+    target = RAM;
     poll = 0;
     tcpcon = 0;
 
@@ -136,7 +140,9 @@ void InitAll()
         yramp[i] = static_cast<uint16_t>(anzramp - 1 - i);
     }
 
+    DispVis();
     ShowLogo(STARTUP_BRANDING_VARIANT);
+    GetPanelValues(); // the parameter fields start from the panels' initial values
 
     ComboConvert(interfacepanel, INTERFACEP_IPADRESS);
     ComboSetColor(interfacepanel, INTERFACEP_IPADRESS, 0xE0E0E0);
