@@ -5,27 +5,6 @@
 
 // MAINP
 // PARAP1
-// PARAP2
-int CBF_ButtonResetGroupTable(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonResetGroupTable);
-}
-
-int CBF_ButtonResetHoldTable(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonResetHoldTable);
-}
-
-int CBF_EditColorGroups(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoEditColorGroups);
-}
-
-int CBF_EditGridGroups(int, int, int, void *, int, int)
-{
-    return 0;
-}
-
 // TTP
 int CBF_ButtonApplyFromAll(int, int, int event, void *, int, int)
 {

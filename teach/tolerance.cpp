@@ -2,10 +2,14 @@
 
 #include <cmath>
 
+#include "app/startup.h"
 #include "link/frame.h"
 #include "link/packet.h"
 #include "link/transport.h"
+#include "panels/panelvalues.h"
 #include "platform/events.h"
+#include "platform/ui.h"
+#include "uir_ids.h"
 
 namespace {
 
@@ -46,7 +50,16 @@ bool ReorderTeachTable(int oldMode, int newMode)
     return true;
 }
 
-void SortTableTolerance() {}
+void SortTableTolerance()
+{
+    int oldMode = paraCalcmode;
+    GetPanelValues();
+    if (!ReorderTeachTable(oldMode, paraCalcmode))
+        return;
+    for (int r = 0; r < anzVec; r++)
+        for (int c = 0; c < anzTeachValues; c++)
+            SetTableCellVal(ttpanel, TTP_CTT, c + 1, r + 1, paraTeachTable[anzTeachValues * r + c]);
+}
 
 void Calc3rdRoot()
 {
