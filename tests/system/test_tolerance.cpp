@@ -1,17 +1,22 @@
-// The third-root table transfer against tinctor-sim over TCP: every frame in order, and where it
-// stops when an echo fails.
+// Against tinctor-sim over TCP: the third-root table transfer, every frame in order and where it
+// stops when an echo fails; a calculation-mode change on the real panels, which re-orders the
+// teach table and sends the whole set to RAM.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 
 #include "link/frame.h"
 #include "link/linkui.h"
 #include "link/packet.h"
 #include "link/transport.h"
+#include "link/transfer.h"
 #include "platform/popup.h"
 #include "platform/tcp.h"
+#include "support/program_panels.h"
 #include "support/sim_process.cpp"
 #include "teach/tolerance.h"
+#include "uir_ids.h"
 
 namespace {
 
@@ -116,6 +121,89 @@ TEST_F(Tolerance, ThirdRootTransferStopsAtTheFirstFailedEcho)
         if (c.framesSent > 1) {
             EXPECT_EQ(Word(req.back(), 2), 0x1700 + 14 * 5);
         }
+    }
+}
+
+using Row = std::array<uint16_t, anzTeachValues>;
+
+// Teach row r as the operator left it in the 2-D layout (X, Y, CTO, INT, ITO); rows differ.
+Row TaughtRow(int r)
+{
+    return {uint16_t(1000 + r), uint16_t(1200 + r), uint16_t(200 + r), uint16_t(3000 + r), uint16_t(100 + r)};
+}
+
+Row CellRow(int r)
+{
+    Row row;
+    for (int c = 0; c < anzTeachValues; c++)
+        row[c] = static_cast<uint16_t>(GetTableCellInt(ttpanel, TTP_CTT, c + 1, r + 1));
+    return row;
+}
+
+class CalcModeChange : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(program.started);
+        sim.onFailure = [](const QString &m) { ADD_FAILURE() << m.toStdString(); };
+        ASSERT_TRUE(sim.Start(true, false)) << sim.error.toStdString();
+        ASSERT_TRUE(ConnectTcp(sim.tcpPort)) << szStatus;
+    }
+
+    ProgramPanels program;
+    SimProcess sim;
+};
+
+TEST_F(CalcModeChange, ReordersTheTableAndSendsTheSetToRam)
+{
+    for (int r = 0; r < anzVec; r++)
+        for (int c = 0; c < anzTeachValues; c++)
+            SetTableCellVal(ttpanel, TTP_CTT, c + 1, r + 1, TaughtRow(r)[c]);
+    SetCtrlVal(parapanel1, PARAP1_CALCMODE, 0);
+    paraCalcmode = 0;
+    SelectTarget(EEPROM);
+
+    struct Step {
+        int mode;
+        Row (*expect)(int r);
+    };
+    const Step steps[] = {
+        {2, [](int r) { Row w = TaughtRow(r); return Row{w[0], w[1], w[3], w[2], 1}; }},
+        {3, [](int r) { Row w = TaughtRow(r); return Row{w[0], w[1], w[3], w[2], 1}; }},
+        {0, [](int r) { Row w = TaughtRow(r); return Row{w[0], w[1], w[2], w[3], w[2]}; }},
+        {1, [](int r) { Row w = TaughtRow(r); return Row{w[0], w[1], w[2], w[3], w[2]}; }},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(testing::Message() << "to mode " << s.mode);
+        sim.Control("log clear");
+        SetCtrlVal(parapanel1, PARAP1_CALCMODE, s.mode);
+        CallCtrlCallback(parapanel1, PARAP1_CALCMODE, EVENT_COMMIT);
+        EXPECT_EQ(comecho, 1);
+
+        for (int r = 0; r < anzVec; r++)
+            ASSERT_EQ(CellRow(r), s.expect(r)) << "table row " << r + 1;
+
+        // Two parameter blocks and 31 rows, nothing stored to EEPROM.
+        int frames = 0;
+        for (const SimFrame &f : sim.Log()) {
+            if (f.tx)
+                continue;
+            const uint16_t code = Word(f.bytes, 1);
+            EXPECT_TRUE(code == CMD_WRITE_PARA || code == CMD_WRITE_ROW) << "code " << code;
+            frames++;
+        }
+        EXPECT_EQ(frames, 33);
+        const QStringList ram = sim.Control("dump ram").value(0).split(' ', Qt::SkipEmptyParts);
+        ASSERT_EQ(ram.size(), anzpara);
+        EXPECT_EQ(ram[10].toInt(), s.mode);
+        for (int c = 0; c < anzTeachValues; c++)
+            EXPECT_EQ(ram[ppRowStart + anzRowWords * 30 + c].toInt(), s.expect(30)[c]) << "RAM row 30 word " << c;
+
+        EXPECT_EQ(target, RAM);
+        EXPECT_EQ(GetCtrlInt(mainpanel, MAINP_RAM), 1);
+        EXPECT_EQ(GetCtrlInt(mainpanel, MAINP_EEPROM), 0);
+        EXPECT_EQ(GetTableColumnLabel(ttpanel, TTP_CTT, 4), s.mode >= 2 ? "TOL" : s.mode == 0 ? "INT" : "M");
+        EXPECT_FALSE(IsCtrlDimmed(parapanel1, PARAP1_CALCMODE));
     }
 }
 
