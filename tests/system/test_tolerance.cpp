@@ -34,12 +34,7 @@ protected:
         PopupSeamClear();
         sim.onFailure = [](const QString &m) { ADD_FAILURE() << m.toStdString(); };
         ASSERT_TRUE(sim.Start(true, false)) << sim.error.toStdString();
-        comprotocol = PROTOCOL_TCP;
-        std::snprintf(ipBuf, sizeof ipBuf, "127.0.0.1");
-        portNum = sim.tcpPort;
-        std::snprintf(portNumStr, sizeof portNumStr, "%d", portNum);
-        InitTCP_IP();
-        ASSERT_EQ(tcpcon, 1) << szStatus;
+        ASSERT_TRUE(ConnectTcp(sim.tcpPort)) << szStatus;
         linkStatusText[0] = '\0';
     }
 
