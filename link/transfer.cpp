@@ -92,7 +92,11 @@ void ShowReadParameters()
     SetCtrlVal(parapanel1, PARAP1_EXTEACH, int(paraExteach));
     SetCtrlVal(parapanel1, PARAP1_PMODE, int(paraPmode));
     SetCtrlVal(parapanel1, PARAP1_LEDMODE, int(paraLedmode));
-    InitExteach(); // the trigger ring must offer the read trigger value before it is set
+    // The trigger ring must offer the read trigger value before it is set. InitExteach also
+    // stores the trigger shown so far into paraTrigger, which would undo the read value.
+    const uint16_t readTrigger = paraTrigger;
+    InitExteach();
+    paraTrigger = readTrigger;
     SetPanelValues();
     InitPanelCtrlAttr();
 }

@@ -11,47 +11,6 @@
 
 namespace {
 
-// Distinct values inside every control's range, so a field landing in the wrong control shows.
-void FillFieldsWithDistinctValues()
-{
-    paraPower = 777;
-    paraPmode = 1;
-    paraAverage = 12;
-    paraEvalmode = 2;
-    paraHold255 = 4321;
-    paraIntlim = 99;
-    paraMaxVecNo = 17;
-    paraOutmode = 2;
-    paraTrigger = 4;
-    paraExteach = 0; // EXT trigger items exist only without external teach
-    paraCalcmode = 3;
-    paraDynWinLo = 111;
-    paraDynWinHi = 3999;
-    paraColorGroup = 1;
-    paraLedmode = 2;
-    paraGain = 6;
-    paraIntegral = 250;
-    for (int r = 0; r < anzVec; ++r) {
-        paraGroupBuf[r] = uint16_t(100 + r);
-        paraHoldBuf[r] = uint16_t(200 + r);
-        for (int k = 0; k < anzTeachValues; ++k)
-            paraTeachTable[anzTeachValues * r + k] = uint16_t(1000 * (k + 1) + r);
-    }
-    paraTeachTable[anzTeachValues * anzVec - 1] = 65535;
-}
-
-std::vector<uint16_t> Fields()
-{
-    std::vector<uint16_t> f = {paraPower,    paraPmode,    paraAverage,  paraEvalmode,   paraHold255,
-                               paraIntlim,   paraMaxVecNo, paraOutmode,  paraTrigger,    paraExteach,
-                               paraCalcmode, paraDynWinLo, paraDynWinHi, paraColorGroup, paraLedmode,
-                               paraGain,     paraIntegral};
-    f.insert(f.end(), paraGroupBuf, paraGroupBuf + anzVec);
-    f.insert(f.end(), paraHoldBuf, paraHoldBuf + anzVec);
-    f.insert(f.end(), paraTeachTable, paraTeachTable + anzVec * anzTeachValues);
-    return f;
-}
-
 class PanelValues : public ::testing::Test {
 protected:
     ProgramPanels program;
@@ -62,7 +21,7 @@ protected:
 
 TEST_F(PanelValues, SetPanelValuesPutsEachFieldInItsOwnControlOrCell)
 {
-    FillFieldsWithDistinctValues();
+    FillParaFieldsDistinct();
     SetPanelValues();
     struct Cell {
         const char *what;
@@ -71,7 +30,8 @@ TEST_F(PanelValues, SetPanelValuesPutsEachFieldInItsOwnControlOrCell)
     } cells[] = {
         {"POWER", parapanel1, PARAP1_POWER, 0, 0, 777},
         {"GAIN", parapanel1, PARAP1_GAIN, 0, 0, 6},
-        {"TRIGGER", parapanel1, PARAP1_TRIGGER, 0, 0, 4},
+        {"TRIGGER", parapanel1, PARAP1_TRIGGER, 0, 0, 1},
+        {"EXTEACH", parapanel1, PARAP1_EXTEACH, 0, 0, 2},
         {"DYN WIN HI", parapanel1, PARAP1_DYNWINHI, 0, 0, 3999},
         {"colour groups", parapanel2, PARAP2_COLORGROUPS, 0, 0, 1},
         {"hold row 1 is colour 255", parapanel2, PARAP2_GRIDHOLD, 1, 1, 4321},
@@ -96,20 +56,20 @@ TEST_F(PanelValues, SetPanelValuesPutsEachFieldInItsOwnControlOrCell)
 
 TEST_F(PanelValues, GetPanelValuesReadsBackExactlyWhatSetPanelValuesWrote)
 {
-    FillFieldsWithDistinctValues();
-    const std::vector<uint16_t> written = Fields();
+    FillParaFieldsDistinct();
+    const std::vector<uint16_t> written = ParaFields();
     SetPanelValues();
     std::fill(paraGroupBuf, paraGroupBuf + anzVec, uint16_t(0));
     std::fill(paraHoldBuf, paraHoldBuf + anzVec, uint16_t(0));
     std::fill(paraTeachTable, paraTeachTable + anzVec * anzTeachValues, uint16_t(0));
     paraPower = paraHold255 = paraGain = paraTrigger = 0;
     GetPanelValues();
-    EXPECT_EQ(Fields(), written);
+    EXPECT_EQ(ParaFields(), written);
 }
 
 TEST_F(PanelValues, GetThenSetLeavesEveryControlUnchanged)
 {
-    FillFieldsWithDistinctValues();
+    FillParaFieldsDistinct();
     SetPanelValues();
     const auto before = PanelSnapshot(AllPanels());
     GetPanelValues();

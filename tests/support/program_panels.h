@@ -8,9 +8,11 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <map>
+#include <vector>
 #include <string>
 
 #include "app/startup.h"
+#include "link/packet.h"
 #include "link/transport.h"
 #include "platform/events.h"
 #include "platform/popup.h"
@@ -127,4 +129,51 @@ inline std::string SnapshotDiff(const std::map<std::string, std::string> &a, con
             out += name + ": " + value + "  ->  " + (it == b.end() ? "(missing)" : it->second) + "\n";
     }
     return out;
+}
+
+// Every parameter field, spare words too, set to distinct values inside its control's range, so
+// a field that lands in the wrong control shows.
+inline void FillParaFieldsDistinct()
+{
+    paraPower = 777;
+    paraPmode = 0; // STAT, as external teach STAT1 wants it
+    paraAverage = 12;
+    paraEvalmode = 2;
+    paraHold255 = 4321;
+    paraIntlim = 99;
+    paraMaxVecNo = 17;
+    paraOutmode = 2;
+    paraTrigger = 1;
+    paraExteach = 2;
+    paraCalcmode = 3;
+    paraDynWinLo = 111;
+    paraDynWinHi = 3999;
+    paraColorGroup = 1;
+    paraLedmode = 2;
+    paraGain = 6;
+    paraIntegral = 250;
+    for (int r = 0; r < anzVec; ++r) {
+        paraGroupBuf[r] = uint16_t(100 + r);
+        paraHoldBuf[r] = uint16_t(200 + r);
+        for (int k = 0; k < anzTeachValues; ++k)
+            paraTeachTable[anzTeachValues * r + k] = uint16_t(1000 * (k + 1) + r);
+    }
+    paraTeachTable[anzTeachValues * anzVec - 1] = 65535;
+    uint16_t *spare[] = {&paraFrei18, &paraFrei19, &paraFrei20, &paraFrei21, &paraFrei22, &paraFrei23, &paraFrei24,
+                         &paraFrei25, &paraFrei26, &paraFrei27, &paraFrei28, &paraFrei29, &paraFrei30};
+    for (int k = 0; k < 13; ++k)
+        *spare[k] = uint16_t(60000 + k);
+}
+
+// The panel-edited fields, in transfer order.
+inline std::vector<uint16_t> ParaFields()
+{
+    std::vector<uint16_t> f = {paraPower,    paraPmode,    paraAverage,  paraEvalmode,   paraHold255,
+                               paraIntlim,   paraMaxVecNo, paraOutmode,  paraTrigger,    paraExteach,
+                               paraCalcmode, paraDynWinLo, paraDynWinHi, paraColorGroup, paraLedmode,
+                               paraGain,     paraIntegral};
+    f.insert(f.end(), paraGroupBuf, paraGroupBuf + anzVec);
+    f.insert(f.end(), paraHoldBuf, paraHoldBuf + anzVec);
+    f.insert(f.end(), paraTeachTable, paraTeachTable + anzVec * anzTeachValues);
+    return f;
 }

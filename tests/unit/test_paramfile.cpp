@@ -4,29 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <csignal>
 #include <cstdint>
-#include <sys/resource.h>
 #include <string>
 
 #include "link/packet.h"
 #include "link/transfer.h"
+#include "support/file_size_limit.h"
 
 namespace {
-
-// Files written while it lives cannot grow beyond `bytes`: writes fail as on a full disk.
-struct FileSizeLimit {
-    rlimit old{};
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit small = old;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
-};
 
 std::string Lines(int count, const std::string &value = "7")
 {
