@@ -69,51 +69,6 @@ int CBF_EditSetColor(int, int, int event, void *, int, int)
 }
 
 // INTERFACEP
-int CBF_ButtonAccept(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonAccept);
-}
-
-int CBF_ButtonChangeBaudrate(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonChangeBaudrate);
-}
-
-int CBF_ButtonTryToConnect(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonTryToConnect);
-}
-
-int CBF_EditCommunicationProtocol(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoEditCommunicationProtocol);
-}
-
-int CBF_EditID(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoEditID);
-}
-
-int CBF_EditSelectBaudrate(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoEditSelectBaudrate);
-}
-
-int CBF_EditSelectComPort(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoEditConnect);
-}
-
-int CBF_StringIpAdress(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoStringIpAdress);
-}
-
-int CBF_StringPortNumber(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoStringPortNumber);
-}
-
 // RECP
 int CBF_ButtonManualRecord(int, int, int event, void *, int, int)
 {

@@ -1,0 +1,410 @@
+#include "link/connect.h"
+#include "app/infotexts.h"
+#include "app/startup.h"
+#include "link/frame.h"
+#include "link/linkui.h"
+#include "link/transfer.h"
+#include "link/transport.h"
+#include "panels/navigation.h"
+#include "platform/events.h"
+#include "platform/popup.h"
+#include "platform/rs232.h"
+#include "platform/ui.h"
+#include "uir_ids.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+char version[versionSize + 1];
+
+namespace {
+
+const double identPause = 0.1; // lets a sensor that was sending by itself fall silent
+
+std::string Cut(const std::string &text, size_t max)
+{
+    return text.size() > max ? text.substr(0, max) : text;
+}
+
+int NumberLine(const std::string &line)
+{
+    return static_cast<int>(std::strtol(Cut(line, settingsNumberChars).c_str(), nullptr, 10));
+}
+
+bool ReadWholeFile(const std::string &path, std::string *bytes)
+{
+    QFile f(QString::fromStdString(path));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    *bytes = f.readAll().toStdString();
+    return true;
+}
+
+void SetAcceptDimmed(bool dimmed)
+{
+    SetCtrlDimmed(interfacepanel, INTERFACEP_ACCEPT, dimmed);
+}
+
+void SetLinkButtonsDimmed(bool dimmed)
+{
+    SetAcceptDimmed(dimmed);
+    SetCtrlDimmed(interfacepanel, INTERFACEP_CHANGEBAUDRATE, dimmed);
+}
+
+// The COM number means little on Linux: the device it stands for is shown beside it.
+int comDevicePanel, comDeviceText;
+
+void ShowComDevice()
+{
+    if (comDevicePanel != interfacepanel) {
+        int top, left;
+        GetCtrlPos(interfacepanel, INTERFACEP_SELECTCOMPORT, &top, &left);
+        comDevicePanel = interfacepanel;
+        comDeviceText = NewTextMessage(interfacepanel, top + 3, left + 76, "");
+    }
+    const int port = GetCtrlInt(interfacepanel, INTERFACEP_SELECTCOMPORT);
+    SetCtrlLabel(interfacepanel, comDeviceText, ComDevicePath(port));
+    SetCtrlVisible(interfacepanel, comDeviceText, IsCtrlVisible(interfacepanel, INTERFACEP_SELECTCOMPORT));
+}
+
+void ReadConnectControls()
+{
+    comprotocol = static_cast<uint16_t>(GetCtrlInt(interfacepanel, INTERFACEP_COMMUNICATIONPROTOCOL));
+    comport = static_cast<uint16_t>(GetCtrlInt(interfacepanel, INTERFACEP_SELECTCOMPORT));
+    baudrate = static_cast<uint16_t>(GetCtrlInt(interfacepanel, INTERFACEP_SELECTBAUDRATE));
+    std::snprintf(ipBuf, sizeof ipBuf, "%s", GetCtrlString(interfacepanel, INTERFACEP_IPADRESS).c_str());
+    std::snprintf(portNumStr, sizeof portNumStr, "%s", GetCtrlString(interfacepanel, INTERFACEP_PORTNUMBER).c_str());
+}
+
+std::vector<std::string> ServerComboEntries()
+{
+    std::vector<std::string> servers;
+    const int n = ComboItemCount(interfacepanel, INTERFACEP_IPADRESS);
+    for (int i = 0; i < n; i++)
+        servers.push_back(ComboItemText(interfacepanel, INTERFACEP_IPADRESS, i));
+    return servers;
+}
+
+void Attention(const std::string &text)
+{
+    MessagePopup("ATTENTION!", text);
+}
+
+void SaveFileOrWarn(const std::string &path, const std::string &bytes)
+{
+    std::string error;
+    if (!ReplaceFileContents(path, bytes, &error))
+        Attention(error + "\nThe file keeps its previous contents.");
+}
+
+} // namespace
+
+// ---- file formats ------------------------------------------------------------------------------
+
+std::string FormatComSettings(const ComSettings &s)
+{
+    return std::to_string(s.comprotocol) + "\n" + std::to_string(s.comport) + "\n" + std::to_string(s.baudrate) +
+           "\n" + s.server + "\n" + s.portText + "\n";
+}
+
+ComSettings ParseComSettings(const std::string &text, const ComSettings &defaults)
+{
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t nl = text.find('\n', pos);
+        std::string line = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+        pos = nl == std::string::npos ? text.size() : nl + 1;
+    }
+    ComSettings s = defaults;
+    if (lines.size() > 0)
+        s.comprotocol = NumberLine(lines[0]);
+    if (lines.size() > 1)
+        s.comport = NumberLine(lines[1]);
+    if (lines.size() > 2)
+        s.baudrate = NumberLine(lines[2]);
+    if (lines.size() > 3)
+        s.server = Cut(lines[3], sizeof ipBuf - 1);
+    if (lines.size() > 4)
+        s.portText = Cut(lines[4], sizeof portNumStr - 1);
+    return s;
+}
+
+std::string FormatServerList(const std::vector<std::string> &servers)
+{
+    std::string bytes;
+    for (const std::string &server : servers) {
+        std::string record = Cut(server, maxServerText);
+        record.resize(serverRecordSize, '\0');
+        bytes += record + "\n";
+    }
+    return bytes;
+}
+
+std::vector<std::string> ParseServerList(const std::string &bytes)
+{
+    std::vector<std::string> servers;
+    const size_t records = bytes.size() / (serverRecordSize + 1);
+    size_t pos = 0;
+    for (size_t r = 0; r < records && pos < bytes.size(); r++) {
+        const size_t nl = bytes.find('\n', pos);
+        const size_t end = nl == std::string::npos ? bytes.size() : nl;
+        std::string text = bytes.substr(pos, std::min(end - pos, size_t(serverRecordSize)));
+        pos = end + 1;
+        text = text.substr(0, text.find('\0'));
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+        if (!text.empty() && servers.size() < size_t(maxServers))
+            servers.push_back(text);
+    }
+    return servers;
+}
+
+bool ReplaceFileContents(const std::string &path, const std::string &bytes, std::string *error)
+{
+    QSaveFile f(QString::fromStdString(path));
+    // Unbuffered: a buffered short write (disk full) can go unnoticed at commit, and the
+    // truncated file would replace the old one.
+    if (f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && f.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) &&
+        f.commit())
+        return true;
+    *error = "\"" + path + "\" could not be written: " + f.errorString().toStdString() + ".";
+    f.cancelWriting();
+    return false;
+}
+
+// ---- settings files ----------------------------------------------------------------------------
+
+void SaveCommunicationSettings()
+{
+    ReadConnectControls();
+    ComSettings s;
+    s.comprotocol = comprotocol;
+    s.comport = comport;
+    s.baudrate = baudrate;
+    s.server = ipBuf;
+    s.portText = portNumStr;
+    SaveFileOrWarn(conSettingsFileName, FormatComSettings(s));
+}
+
+void GetConnectionSettingsFromFile()
+{
+    comprotocol = PROTOCOL_RS232;
+    comport = 1;
+    baudrate = 1;
+    std::string bytes;
+    if (ReadWholeFile(conSettingsFileName, &bytes)) {
+        ComSettings defaults;
+        defaults.server = GetCtrlString(interfacepanel, INTERFACEP_IPADRESS);
+        defaults.portText = GetCtrlString(interfacepanel, INTERFACEP_PORTNUMBER);
+        const ComSettings s = ParseComSettings(bytes, defaults);
+        comprotocol = static_cast<uint16_t>(s.comprotocol);
+        comport = static_cast<uint16_t>(s.comport);
+        baudrate = static_cast<uint16_t>(s.baudrate);
+        std::snprintf(ipBuf, sizeof ipBuf, "%s", s.server.c_str());
+        std::snprintf(portNumStr, sizeof portNumStr, "%s", s.portText.c_str());
+        SetCtrlVal(interfacepanel, INTERFACEP_COMMUNICATIONPROTOCOL, int(comprotocol));
+        SetCtrlVal(interfacepanel, INTERFACEP_SELECTCOMPORT, int(comport));
+        SetCtrlVal(interfacepanel, INTERFACEP_SELECTBAUDRATE, int(baudrate));
+        SetCtrlVal(interfacepanel, INTERFACEP_IPADRESS, std::string(ipBuf));
+        SetCtrlVal(interfacepanel, INTERFACEP_PORTNUMBER, std::string(portNumStr));
+    }
+}
+
+void LoadServerList()
+{
+    std::string bytes;
+    if (!ReadWholeFile(ipComboBoxFileName, &bytes))
+        return;
+    for (const std::string &server : ParseServerList(bytes))
+        ComboInsertItem(interfacepanel, INTERFACEP_IPADRESS, -1, server);
+}
+
+void UpdateServerList(const std::string &text)
+{
+    if (text.size() > size_t(maxServerText)) {
+        Attention("A server name or address may have at most " + std::to_string(maxServerText) +
+                  " characters.\nIt is not taken into the server list.");
+        SetCtrlVal(interfacepanel, INTERFACEP_IPADRESS, std::string(ipBuf));
+        return;
+    }
+    std::snprintf(ipBuf, sizeof ipBuf, "%s", text.c_str());
+    const int found = ComboFindItem(interfacepanel, INTERFACEP_IPADRESS, text);
+    if (found >= 0)
+        ComboDeleteItems(interfacepanel, INTERFACEP_IPADRESS, found, 1);
+    ComboInsertItem(interfacepanel, INTERFACEP_IPADRESS, 0, text);
+    if (ComboItemCount(interfacepanel, INTERFACEP_IPADRESS) > maxServers)
+        ComboDeleteItems(interfacepanel, INTERFACEP_IPADRESS, maxServers, -1);
+    SaveFileOrWarn(ipComboBoxFileName, FormatServerList(ServerComboEntries()));
+}
+
+// ---- connecting --------------------------------------------------------------------------------
+
+void InitConnectPanel()
+{
+    comprotocol = static_cast<uint16_t>(GetCtrlInt(interfacepanel, INTERFACEP_COMMUNICATIONPROTOCOL));
+    if (comprotocol != PROTOCOL_RS232 && comprotocol != PROTOCOL_TCP)
+        return;
+    const bool rs232 = comprotocol == PROTOCOL_RS232;
+    SetCtrlVisible(interfacepanel, INTERFACEP_SELECTCOMPORT, rs232);
+    SetCtrlVisible(interfacepanel, INTERFACEP_SELECTBAUDRATE, rs232);
+    SetCtrlVisible(interfacepanel, INTERFACEP_CHANGEBAUDRATE, rs232);
+    ComboSetVisible(interfacepanel, INTERFACEP_IPADRESS, !rs232);
+    SetCtrlVisible(interfacepanel, INTERFACEP_PORTNUMBER, !rs232);
+    ShowComDevice();
+}
+
+void TryToConnect()
+{
+    CloseCom(comport);
+    ShowLinkStatus("TRY");
+    ReadConnectControls();
+    ProcessSystemEvents();
+    SetCtrlVal(datapanel, DATAP_COMPORT, int(comport));
+    SetCtrlVal(datapanel, DATAP_SERVER, std::string(ipBuf));
+    portNum = static_cast<int32_t>(std::strtol(portNumStr, nullptr, 10));
+    const bool rs232 = comprotocol == PROTOCOL_RS232;
+    SetCtrlVisible(datapanel, DATAP_COMPORT, rs232);
+    SetCtrlVisible(datapanel, DATAP_SERVER, !rs232);
+    if (rs232)
+        InitRS232();
+    else
+        InitTCP_IP();
+    if (ret < 0)
+        SetPopupTimeout();
+    else
+        CheckComLine();
+}
+
+void CheckComLine()
+{
+    StopAutoSend();
+    DelayWithEvents(identPause);
+    order = CMD_IDENTIFY;
+    FillTxBuf(CMD_IDENTIFY, 0, 0, 0);
+    FlushLink();
+    ArmAnswer();
+    const bool tcp = comprotocol == PROTOCOL_TCP;
+    SendFrame(identTcpWriteTimeoutMs);
+    WaitAnswer(tcp ? identAnswerTimeoutTcp : answerTimeout);
+    if (bytesToRead != 0) {
+        SetPopupTimeout();
+        return;
+    }
+    std::memcpy(version, szReadBuf, versionSize);
+    version[versionSize] = '\0';
+    ShowLinkStatus(version);
+    GetPara();
+    if (comecho == 1)
+        SetLinkButtonsDimmed(false);
+}
+
+void ChangeBaudrate()
+{
+    baudrate = static_cast<uint16_t>(GetCtrlInt(interfacepanel, INTERFACEP_SELECTBAUDRATE));
+    SetCtrlVal(interfacepanel, INTERFACEP_STATUS, std::string("Try to change Baudrate!"));
+    FlushLink();
+    order = CMD_SET_BAUDRATE;
+    FillTxBuf(CMD_SET_BAUDRATE, baudrate, 0, 0);
+    ArmAnswer();
+    SendFrame();
+    CheckEcho(3);
+    if (comecho == 0)
+        return;
+    SetCtrlVal(interfacepanel, INTERFACEP_STATUS, std::string("Success!"));
+    InitRS232();
+    TryToConnect();
+    if (comecho == 1)
+        MessagePopup("INFO!", "Success! \n\nConfirme new Baudrate \nwith EEPROM and SEND.");
+}
+
+// ---- callbacks ---------------------------------------------------------------------------------
+
+int CBF_EditCommunicationProtocol(int, int, int event, void *, int, int)
+{
+    if (event == EVENT_COMMIT) {
+        InitConnectPanel();
+        SetLinkButtonsDimmed(true);
+    }
+    return InfoCallback(event, InfoEditCommunicationProtocol);
+}
+
+int CBF_EditSelectComPort(int, int, int event, void *, int, int)
+{
+    if (event == EVENT_COMMIT) {
+        SetLinkButtonsDimmed(true);
+        ShowComDevice();
+    }
+    return InfoCallback(event, InfoEditConnect);
+}
+
+int CBF_EditSelectBaudrate(int, int, int event, void *, int, int)
+{
+    if (event == EVENT_COMMIT)
+        SetAcceptDimmed(true);
+    return InfoCallback(event, InfoEditSelectBaudrate);
+}
+
+int CBF_StringIpAdress(int, int, int event, void *, int, int)
+{
+    if (event == EVENT_COMMIT) {
+        SetAcceptDimmed(true);
+        UpdateServerList(GetCtrlString(interfacepanel, INTERFACEP_IPADRESS));
+    }
+    return InfoCallback(event, InfoStringIpAdress);
+}
+
+int CBF_StringPortNumber(int, int, int event, void *, int, int)
+{
+    if (event == EVENT_COMMIT)
+        SetAcceptDimmed(true);
+    return InfoCallback(event, InfoStringPortNumber);
+}
+
+int CBF_EditID(int, int, int event, void *, int, int)
+{
+    if (event == EVENT_COMMIT) {
+        const std::string id = GetCtrlString(interfacepanel, INTERFACEP_ID);
+        SetCtrlVal(colbigpanel, COLBIGP_ID, id);
+        SetCtrlVal(grpbigpanel, GRPBIGP_ID, id);
+        SetCtrlVal(recpanel, RECP_ID, id);
+    }
+    return InfoCallback(event, InfoEditID);
+}
+
+int CBF_ButtonTryToConnect(int, int, int event, void *, int, int)
+{
+    if (event == EVENT_COMMIT) {
+        SetButtonsDimmed(1);
+        TryToConnect();
+        SetButtonsDimmed(0);
+    }
+    return InfoCallback(event, InfoButtonTryToConnect);
+}
+
+int CBF_ButtonAccept(int, int, int event, void *, int, int)
+{
+    if (event == EVENT_COMMIT) {
+        SaveCommunicationSettings();
+        ShowChildPanelTab(2);
+    }
+    return InfoCallback(event, InfoButtonAccept);
+}
+
+int CBF_ButtonChangeBaudrate(int, int, int event, void *, int, int)
+{
+    if (event == EVENT_COMMIT) {
+        SetButtonsDimmed(1);
+        SetLinkButtonsDimmed(true);
+        ChangeBaudrate();
+        SetButtonsDimmed(0);
+    }
+    return InfoCallback(event, InfoButtonChangeBaudrate);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Connection panel INTERFACEP: connecting to the sensor, its identification, the baud-rate
+// change, the connection settings file and the list of recently used servers.
+#include <string>
+#include <vector>
+
+inline constexpr int versionSize = 36;
+extern char version[versionSize + 1]; // the sensor's identification text, zero-terminated
+
+inline constexpr int maxServers = 10;          // entries of the server list
+inline constexpr int serverRecordSize = 100;   // bytes of one server list record, line end excluded
+inline constexpr int maxServerText = serverRecordSize - 1; // a record keeps at least one zero byte
+inline constexpr int settingsNumberChars = 100; // a numeric settings line is read from this many characters
+
+void InitConnectPanel();
+void TryToConnect();
+void CheckComLine();
+void ChangeBaudrate();
+void SaveCommunicationSettings();
+void GetConnectionSettingsFromFile();
+// Start-up: fills the server combo box (already converted) from the server list file.
+void LoadServerList();
+// Moves `text` to the top of the server list, keeps at most maxServers and rewrites the file.
+// A text longer than maxServerText is refused with a message; list and file stay as they were.
+void UpdateServerList(const std::string &text);
+
+// ---- file formats, free of panels ----------------------------------------------------------
+struct ComSettings {
+    int comprotocol = 0;
+    int comport = 1;
+    int baudrate = 1;
+    std::string server;
+    std::string portText;
+};
+// Five lines: protocol, COM port, baud index, server, TCP port text.
+std::string FormatComSettings(const ComSettings &s);
+// Lines that are missing keep the values of `defaults`; a non-numeric number line reads as 0.
+ComSettings ParseComSettings(const std::string &text, const ComSettings &defaults);
+// One zero-filled record of serverRecordSize bytes and a line end per server, in list order.
+std::string FormatServerList(const std::vector<std::string> &servers);
+// Records with an empty text are skipped; LF and CR LF line ends are both read.
+std::vector<std::string> ParseServerList(const std::string &bytes);
+
+// Replaces the file as a whole (temporary file renamed over it), so a failed write leaves the old
+// file as it was. false with a sentence in *error on failure.
+bool ReplaceFileContents(const std::string &path, const std::string &bytes, std::string *error);

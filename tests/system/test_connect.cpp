@@ -1,0 +1,358 @@
+// The connection panel against tinctor-sim: connecting over TCP and over a pseudo-terminal, the
+// identification text, the baud-rate change, the settings file and the server list.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "link/connect.h"
+#include "link/frame.h"
+#include "link/transport.h"
+#include "panels/navigation.h"
+#include "platform/events.h"
+#include "platform/popup.h"
+#include "platform/rs232.h"
+#include "platform/ui.h"
+#include "support/program_panels.h"
+#include "support/sim_process.cpp"
+#include "uir_ids.h"
+
+namespace {
+
+constexpr int kSimCom = 7; // COM number mapped to the sim's pseudo-terminal
+const char kSimId[] = "TINCTOR SIM 4711";
+
+std::string FileBytes(const std::string &path)
+{
+    QFile f(QString::fromStdString(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("<missing>");
+}
+
+void WriteFileBytes(const std::string &path, const std::string &bytes)
+{
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes.data(), qint64(bytes.size()));
+}
+
+// The line rate the serial device is really set to, read from the device itself.
+speed_t DeviceSpeed(const std::string &path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return 0;
+    termios t{};
+    const speed_t speed = tcgetattr(fd, &t) == 0 ? cfgetospeed(&t) : 0;
+    ::close(fd);
+    return speed;
+}
+
+std::string Status(int panel, int control) { return GetCtrlString(panel, control); }
+
+bool Dimmed(int control) { return IsCtrlDimmed(interfacepanel, control); }
+
+void Commit(int panel, int control) { CallCtrlCallback(panel, control, EVENT_COMMIT); }
+
+std::vector<std::string> ServerEntries()
+{
+    std::vector<std::string> list;
+    for (int i = 0; i < ComboItemCount(interfacepanel, INTERFACEP_IPADRESS); i++)
+        list.push_back(ComboItemText(interfacepanel, INTERFACEP_IPADRESS, i));
+    return list;
+}
+
+void CommitServer(const std::string &text)
+{
+    SetCtrlVal(interfacepanel, INTERFACEP_IPADRESS, text);
+    Commit(interfacepanel, INTERFACEP_IPADRESS);
+}
+
+class Connect : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(program.started);
+        sim.onFailure = [](const QString &m) { ADD_FAILURE() << m.toStdString(); };
+    }
+
+    void TearDown() override
+    {
+        CloseCom(kSimCom);
+        sim.Stop();
+    }
+
+    void SetControls(int protocol, int port, int baud, const std::string &server, const std::string &portText)
+    {
+        SetCtrlVal(interfacepanel, INTERFACEP_COMMUNICATIONPROTOCOL, protocol);
+        SetCtrlVal(interfacepanel, INTERFACEP_SELECTCOMPORT, port);
+        SetCtrlVal(interfacepanel, INTERFACEP_SELECTBAUDRATE, baud);
+        SetCtrlVal(interfacepanel, INTERFACEP_IPADRESS, server);
+        SetCtrlVal(interfacepanel, INTERFACEP_PORTNUMBER, portText);
+        InitConnectPanel();
+    }
+
+    void StartSim(bool tcp, const QStringList &extra = {})
+    {
+        QStringList options{"--id", kSimId};
+        options << extra;
+        ASSERT_TRUE(sim.Start(tcp, !tcp, options)) << sim.error.toStdString();
+        if (!tcp)
+            SetComDevicePath(kSimCom, sim.ptyPath);
+    }
+
+    // ACCEPT and CHANGE BAUDRATE are only usable after a connection test that worked.
+    void ExpectConnected()
+    {
+        EXPECT_EQ(Status(interfacepanel, INTERFACEP_STATUS), kSimId);
+        EXPECT_EQ(Status(datapanel, DATAP_STATUS), kSimId);
+        EXPECT_STREQ(version, kSimId);
+        EXPECT_EQ(comecho, 1);
+        EXPECT_FALSE(Dimmed(INTERFACEP_ACCEPT));
+        EXPECT_FALSE(Dimmed(INTERFACEP_CHANGEBAUDRATE));
+        EXPECT_FALSE(Dimmed(INTERFACEP_TRYTOCONNECT)); // transfer controls undimmed again
+    }
+
+    void ExpectTimedOut()
+    {
+        EXPECT_EQ(Status(interfacepanel, INTERFACEP_STATUS), "TIMEOUT");
+        EXPECT_EQ(Status(datapanel, DATAP_STATUS), "TIMEOUT");
+        EXPECT_TRUE(Dimmed(INTERFACEP_ACCEPT));
+        EXPECT_TRUE(Dimmed(INTERFACEP_CHANGEBAUDRATE));
+        EXPECT_TRUE(IsPanelVisible(interfacepanel));
+    }
+
+    int CountRequests(uint16_t code)
+    {
+        int n = 0;
+        for (const SimFrame &f : sim.Log())
+            n += !f.tx && f.bytes.size() == 36 && uint8_t(f.bytes[2]) * 256 + uint8_t(f.bytes[3]) == code;
+        return n;
+    }
+
+    ProgramPanels program;
+    SimProcess sim;
+};
+
+TEST_F(Connect, OverTcpShowsIdentificationAndUndimsAcceptAndChangeBaudrate)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSim(true));
+    SetControls(1, 1, 1, "127.0.0.1", std::to_string(sim.tcpPort));
+    ShowChildPanelTab(1);
+    Commit(interfacepanel, INTERFACEP_TRYTOCONNECT);
+    ExpectConnected();
+    EXPECT_TRUE(IsCtrlVisible(datapanel, DATAP_SERVER));
+    EXPECT_FALSE(IsCtrlVisible(datapanel, DATAP_COMPORT));
+    EXPECT_EQ(Status(datapanel, DATAP_SERVER), "127.0.0.1");
+    EXPECT_EQ(CountRequests(CMD_IDENTIFY), 1);
+    EXPECT_EQ(CountRequests(CMD_READ_ROW), 31); // the parameter read followed
+
+    // ACCEPT saves exactly what just worked and goes on to the parameters.
+    Commit(interfacepanel, INTERFACEP_ACCEPT);
+    EXPECT_EQ(FileBytes(conSettingsFileName), "1\n1\n1\n127.0.0.1\n" + std::to_string(sim.tcpPort) + "\n");
+    EXPECT_TRUE(IsPanelVisible(parapanel1));
+    EXPECT_FALSE(IsPanelVisible(interfacepanel));
+}
+
+TEST_F(Connect, NoServerOrNoAnswerEndsInTimeout)
+{
+    {
+        SCOPED_TRACE("connection refused");
+        ASSERT_NO_FATAL_FAILURE(StartSim(true));
+        const int closedPort = sim.tcpPort;
+        sim.Stop();
+        SetControls(1, 1, 1, "127.0.0.1", std::to_string(closedPort));
+        Commit(interfacepanel, INTERFACEP_TRYTOCONNECT);
+        EXPECT_LT(ret, 0);
+        ExpectTimedOut();
+    }
+    {
+        SCOPED_TRACE("identification not answered");
+        ASSERT_NO_FATAL_FAILURE(StartSim(false, {"--fault", "noanswer"}));
+        SetControls(0, kSimCom, 1, "127.0.0.1", "10001");
+        Commit(interfacepanel, INTERFACEP_TRYTOCONNECT);
+        EXPECT_GE(ret, 0);
+        ExpectTimedOut();
+        EXPECT_EQ(CountRequests(CMD_READ_PARA), 0);
+    }
+}
+
+TEST_F(Connect, SettingsFileRateOpensThePortAtThatRate)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSim(false));
+    WriteFileBytes(conSettingsFileName, "0\n" + std::to_string(kSimCom) + "\n3\nsensor.example\n4001\n");
+    GetConnectionSettingsFromFile();
+    InitConnectPanel();
+    EXPECT_EQ(GetCtrlInt(interfacepanel, INTERFACEP_SELECTBAUDRATE), 3);
+    EXPECT_EQ(GetCtrlString(interfacepanel, INTERFACEP_IPADRESS), "sensor.example");
+    EXPECT_EQ(GetCtrlString(interfacepanel, INTERFACEP_PORTNUMBER), "4001");
+
+    Commit(interfacepanel, INTERFACEP_TRYTOCONNECT);
+    ExpectConnected();
+    EXPECT_EQ(DeviceSpeed(sim.ptyPath), speed_t(B57600));
+    EXPECT_TRUE(IsCtrlVisible(datapanel, DATAP_COMPORT));
+    EXPECT_EQ(GetCtrlInt(datapanel, DATAP_COMPORT), kSimCom);
+
+    // A new rate in the ring: not yet accepted, but it may be sent to the sensor.
+    SetCtrlVal(interfacepanel, INTERFACEP_SELECTBAUDRATE, 4);
+    Commit(interfacepanel, INTERFACEP_SELECTBAUDRATE);
+    EXPECT_TRUE(Dimmed(INTERFACEP_ACCEPT));
+    EXPECT_FALSE(Dimmed(INTERFACEP_CHANGEBAUDRATE));
+    // Any other change of the link dims both.
+    Commit(interfacepanel, INTERFACEP_SELECTCOMPORT);
+    EXPECT_TRUE(Dimmed(INTERFACEP_CHANGEBAUDRATE));
+}
+
+TEST_F(Connect, MissingSettingsFileKeepsControls)
+{
+    SetControls(1, 5, 2, "keep.example", "777");
+    comprotocol = 1;
+    comport = 9;
+    baudrate = 4;
+    GetConnectionSettingsFromFile();
+    EXPECT_EQ(comprotocol, 0);
+    EXPECT_EQ(comport, 1);
+    EXPECT_EQ(baudrate, 1);
+    EXPECT_EQ(GetCtrlInt(interfacepanel, INTERFACEP_SELECTCOMPORT), 5);
+    EXPECT_EQ(GetCtrlString(interfacepanel, INTERFACEP_IPADRESS), "keep.example");
+}
+
+TEST_F(Connect, BaudRateChangeIsEchoedAndReconnects)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSim(false));
+    SetControls(0, kSimCom, 1, "127.0.0.1", "10001");
+    Commit(interfacepanel, INTERFACEP_TRYTOCONNECT);
+    ExpectConnected();
+    EXPECT_EQ(DeviceSpeed(sim.ptyPath), speed_t(B19200));
+    sim.Control("log clear");
+
+    SetCtrlVal(interfacepanel, INTERFACEP_SELECTBAUDRATE, 4);
+    Commit(interfacepanel, INTERFACEP_SELECTBAUDRATE);
+    Commit(interfacepanel, INTERFACEP_CHANGEBAUDRATE);
+
+    const std::vector<SimFrame> log = sim.Log();
+    ASSERT_FALSE(log.empty());
+    const QByteArray &first = log.front().bytes;
+    ASSERT_EQ(first.size(), 36);
+    EXPECT_FALSE(log.front().tx);
+    EXPECT_EQ(uint8_t(first[3]), 190);
+    EXPECT_EQ(uint8_t(first[5]), 4);
+    EXPECT_EQ(sim.Control("dump baud"), QStringList{"4"});
+    EXPECT_EQ(DeviceSpeed(sim.ptyPath), speed_t(B115200));
+    EXPECT_EQ(CountRequests(CMD_IDENTIFY), 1);
+    ExpectConnected();
+    ASSERT_EQ(PopupSeamRecords().size(), 1u);
+    EXPECT_EQ(PopupSeamRecords()[0].title, "INFO!");
+    EXPECT_EQ(PopupSeamRecords()[0].text, "Success! \n\nConfirme new Baudrate \nwith EEPROM and SEND.");
+
+    // Not echoed: the port stays at its rate, nothing is announced.
+    PopupSeamClear();
+    sim.Control("fault echo code 190");
+    SetCtrlVal(interfacepanel, INTERFACEP_SELECTBAUDRATE, 0);
+    Commit(interfacepanel, INTERFACEP_CHANGEBAUDRATE);
+    ExpectTimedOut();
+    EXPECT_EQ(DeviceSpeed(sim.ptyPath), speed_t(B115200));
+    EXPECT_TRUE(PopupSeamRecords().empty());
+}
+
+TEST_F(Connect, ProtocolRingShowsItsControls)
+{
+    struct Case {
+        int protocol;
+        bool rs232Visible;
+    } cases[] = {{1, false}, {0, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.protocol);
+        SetCtrlDimmed(interfacepanel, INTERFACEP_ACCEPT, false);
+        SetCtrlDimmed(interfacepanel, INTERFACEP_CHANGEBAUDRATE, false);
+        SetCtrlVal(interfacepanel, INTERFACEP_COMMUNICATIONPROTOCOL, c.protocol);
+        Commit(interfacepanel, INTERFACEP_COMMUNICATIONPROTOCOL);
+        EXPECT_EQ(comprotocol, c.protocol);
+        EXPECT_EQ(IsCtrlVisible(interfacepanel, INTERFACEP_SELECTCOMPORT), c.rs232Visible);
+        EXPECT_EQ(IsCtrlVisible(interfacepanel, INTERFACEP_SELECTBAUDRATE), c.rs232Visible);
+        EXPECT_EQ(IsCtrlVisible(interfacepanel, INTERFACEP_CHANGEBAUDRATE), c.rs232Visible);
+        EXPECT_EQ(IsCtrlVisible(interfacepanel, INTERFACEP_IPADRESS), !c.rs232Visible);
+        EXPECT_EQ(IsCtrlVisible(interfacepanel, INTERFACEP_PORTNUMBER), !c.rs232Visible);
+        EXPECT_TRUE(Dimmed(INTERFACEP_ACCEPT));
+        EXPECT_TRUE(Dimmed(INTERFACEP_CHANGEBAUDRATE));
+    }
+}
+
+TEST_F(Connect, ServerListKeepsTenMostRecent)
+{
+    for (const char *s : {"a.example", "b.example", "c.example"})
+        CommitServer(s);
+    EXPECT_EQ(ServerEntries(), (std::vector<std::string>{"c.example", "b.example", "a.example"}));
+    CommitServer("a.example"); // third moves to the top, the others keep their order
+    EXPECT_EQ(ServerEntries(), (std::vector<std::string>{"a.example", "c.example", "b.example"}));
+    EXPECT_EQ(std::string(ipBuf), "a.example");
+    EXPECT_EQ(GetCtrlString(interfacepanel, INTERFACEP_IPADRESS), "a.example");
+    EXPECT_EQ(ParseServerList(FileBytes(ipComboBoxFileName)), ServerEntries());
+
+    for (int i = 1; i <= 7; i++)
+        CommitServer("10.0.0." + std::to_string(i));
+    ASSERT_EQ(ServerEntries().size(), 10u);
+    EXPECT_EQ(ServerEntries().back(), "b.example");
+    CommitServer("newest.example"); // the eleventh distinct server drops the oldest
+    const std::vector<std::string> list = ServerEntries();
+    ASSERT_EQ(list.size(), 10u);
+    EXPECT_EQ(list.front(), "newest.example");
+    EXPECT_EQ(list.back(), "c.example");
+    const std::string bytes = FileBytes(ipComboBoxFileName);
+    ASSERT_EQ(bytes.size(), 10u * 101);
+    for (int r = 0; r < 10; r++) {
+        std::string record = list[r];
+        record.resize(100, '\0');
+        EXPECT_EQ(bytes.substr(r * 101, 101), record + "\n") << "record " << r;
+    }
+
+    // The next start reads the same list back.
+    ComboDeleteItems(interfacepanel, INTERFACEP_IPADRESS, 0, -1);
+    LoadServerList();
+    EXPECT_EQ(ServerEntries(), list);
+}
+
+TEST_F(Connect, OverlongServerIsRefused)
+{
+    CommitServer("first.example");
+    const std::string before = FileBytes(ipComboBoxFileName);
+    CommitServer(std::string(100, 'x'));
+    ASSERT_EQ(PopupSeamRecords().size(), 1u);
+    EXPECT_EQ(PopupSeamRecords()[0].title, "ATTENTION!");
+    EXPECT_NE(PopupSeamRecords()[0].text.find("99"), std::string::npos);
+    EXPECT_EQ(ServerEntries(), std::vector<std::string>{"first.example"});
+    EXPECT_EQ(FileBytes(ipComboBoxFileName), before);
+    EXPECT_EQ(GetCtrlString(interfacepanel, INTERFACEP_IPADRESS), "first.example");
+
+    PopupSeamClear();
+    CommitServer(std::string(99, 'y'));
+    EXPECT_TRUE(PopupSeamRecords().empty());
+    EXPECT_EQ(ServerEntries().front(), std::string(99, 'y'));
+}
+
+TEST_F(Connect, SaveFailureIsReported)
+{
+    conSettingsFileName = program.dir.filePath("missing-dir/ComSettings.cfg").toStdString();
+    ipComboBoxFileName = program.dir.filePath("missing-dir/IPComboBox.cfg").toStdString();
+    Commit(interfacepanel, INTERFACEP_ACCEPT);
+    CommitServer("x.example");
+    ASSERT_EQ(PopupSeamRecords().size(), 2u);
+    for (const PopupRecord &r : PopupSeamRecords()) {
+        EXPECT_EQ(r.title, "ATTENTION!");
+        EXPECT_NE(r.text.find("missing-dir"), std::string::npos) << r.text;
+    }
+}
+
+TEST_F(Connect, IdentificationTextGoesToTheBigDisplaysAndRecorder)
+{
+    SetCtrlVal(interfacepanel, INTERFACEP_ID, std::string("Line 3, station 2"));
+    Commit(interfacepanel, INTERFACEP_ID);
+    EXPECT_EQ(GetCtrlString(colbigpanel, COLBIGP_ID), "Line 3, station 2");
+    EXPECT_EQ(GetCtrlString(grpbigpanel, GRPBIGP_ID), "Line 3, station 2");
+    EXPECT_EQ(GetCtrlString(recpanel, RECP_ID), "Line 3, station 2");
+}
+
+} // namespace
