@@ -57,6 +57,15 @@ bool Dimmed(int control) { return IsCtrlDimmed(interfacepanel, control); }
 
 void Commit(int panel, int control) { CallCtrlCallback(panel, control, EVENT_COMMIT); }
 
+// A visible text on the connection panel reads `text` (the device beside the COM number).
+bool PanelShowsText(const std::string &text)
+{
+    for (int control : PanelControls(interfacepanel))
+        if (IsCtrlVisible(interfacepanel, control) && GetCtrlLabel(interfacepanel, control) == text)
+            return true;
+    return false;
+}
+
 std::vector<std::string> ServerEntries()
 {
     std::vector<std::string> list;
@@ -187,6 +196,7 @@ TEST_F(Connect, SettingsFileRateOpensThePortAtThatRate)
     GetConnectionSettingsFromFile();
     InitConnectPanel();
     EXPECT_EQ(GetCtrlInt(interfacepanel, INTERFACEP_SELECTBAUDRATE), 3);
+    EXPECT_TRUE(PanelShowsText(sim.ptyPath));
     EXPECT_EQ(GetCtrlString(interfacepanel, INTERFACEP_IPADRESS), "sensor.example");
     EXPECT_EQ(GetCtrlString(interfacepanel, INTERFACEP_PORTNUMBER), "4001");
 
@@ -276,6 +286,8 @@ TEST_F(Connect, ProtocolRingShowsItsControls)
         EXPECT_EQ(IsCtrlVisible(interfacepanel, INTERFACEP_CHANGEBAUDRATE), c.rs232Visible);
         EXPECT_EQ(IsCtrlVisible(interfacepanel, INTERFACEP_IPADRESS), !c.rs232Visible);
         EXPECT_EQ(IsCtrlVisible(interfacepanel, INTERFACEP_PORTNUMBER), !c.rs232Visible);
+        EXPECT_EQ(PanelShowsText(ComDevicePath(GetCtrlInt(interfacepanel, INTERFACEP_SELECTCOMPORT))),
+                  c.rs232Visible);
         EXPECT_TRUE(Dimmed(INTERFACEP_ACCEPT));
         EXPECT_TRUE(Dimmed(INTERFACEP_CHANGEBAUDRATE));
     }
