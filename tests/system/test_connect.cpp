@@ -134,11 +134,13 @@ protected:
         EXPECT_TRUE(IsPanelVisible(interfacepanel));
     }
 
+    static int Code(const SimFrame &f) { return f.bytes.size() == 36 ? uint8_t(f.bytes[2]) * 256 + uint8_t(f.bytes[3]) : -1; }
+
     int CountRequests(uint16_t code)
     {
         int n = 0;
         for (const SimFrame &f : sim.Log())
-            n += !f.tx && f.bytes.size() == 36 && uint8_t(f.bytes[2]) * 256 + uint8_t(f.bytes[3]) == code;
+            n += !f.tx && Code(f) == code;
         return n;
     }
 
@@ -158,6 +160,14 @@ TEST_F(Connect, OverTcpShowsIdentificationAndUndimsAcceptAndChangeBaudrate)
     EXPECT_EQ(Status(datapanel, DATAP_SERVER), "127.0.0.1");
     EXPECT_EQ(CountRequests(CMD_IDENTIFY), 1);
     EXPECT_EQ(CountRequests(CMD_READ_ROW), 31); // the parameter read followed
+
+    // Automatic sending is stopped first, and the sensor given 0.1 s to fall silent.
+    const std::vector<SimFrame> log = sim.Log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(Code(log[0]), CMD_AUTO_SEND);
+    EXPECT_EQ(uint8_t(log[0].bytes[5]), 0);
+    EXPECT_EQ(Code(log[1]), CMD_IDENTIFY);
+    EXPECT_GE(log[1].ms - log[0].ms, 95.0);
 
     // ACCEPT saves exactly what just worked and goes on to the parameters.
     Commit(interfacepanel, INTERFACEP_ACCEPT);
@@ -245,11 +255,9 @@ TEST_F(Connect, BaudRateChangeIsEchoedAndReconnects)
 
     const std::vector<SimFrame> log = sim.Log();
     ASSERT_FALSE(log.empty());
-    const QByteArray &first = log.front().bytes;
-    ASSERT_EQ(first.size(), 36);
     EXPECT_FALSE(log.front().tx);
-    EXPECT_EQ(uint8_t(first[3]), 190);
-    EXPECT_EQ(uint8_t(first[5]), 4);
+    ASSERT_EQ(Code(log.front()), CMD_SET_BAUDRATE);
+    EXPECT_EQ(uint8_t(log.front().bytes[5]), 4);
     EXPECT_EQ(sim.Control("dump baud"), QStringList{"4"});
     EXPECT_EQ(DeviceSpeed(sim.ptyPath), speed_t(B115200));
     EXPECT_EQ(CountRequests(CMD_IDENTIFY), 1);
