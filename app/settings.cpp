@@ -1,12 +1,12 @@
 #include "app/settings.h"
 #include "app/startup.h"
+#include "link/connect.h"
 #include "platform/popup.h"
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 namespace {
 
@@ -54,15 +54,13 @@ std::map<std::string, std::string> ReadSettings()
 
 bool WriteSettings(const std::map<std::string, std::string> &settings)
 {
-    QSaveFile f(QString::fromStdString(settingsFileName));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        for (const auto &[key, value] : settings)
-            f.write(QByteArray::fromStdString(key + "=" + value + "\n"));
-        if (f.commit())
-            return true;
-    }
-    MessagePopup("ATTENTION!", " The settings could not be saved to \n " + settingsFileName + " \n " +
-                                   f.errorString().toStdString());
+    std::string text;
+    for (const auto &[key, value] : settings)
+        text += key + "=" + value + "\n";
+    std::string error;
+    if (ReplaceFileContents(settingsFileName, text, &error))
+        return true;
+    MessagePopup("ATTENTION!", " The settings could not be saved: \n " + error);
     return false;
 }
 

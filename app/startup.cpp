@@ -2,6 +2,7 @@
 #include "app/branding.h"
 #include "app/infotexts.h"
 #include "app/password.h"
+#include "link/connect.h"
 #include "link/frame.h"
 #include "link/packet.h"
 #include "link/transfer.h"
@@ -143,11 +144,17 @@ void InitAll()
     DispVis();
     ShowLogo(STARTUP_BRANDING_VARIANT);
     GetPanelValues(); // the parameter fields start from the panels' initial values
+    // The start-up table attributes (row colours and texts) are loaded here once they exist.
 
     ComboConvert(interfacepanel, INTERFACEP_IPADRESS);
     ComboSetColor(interfacepanel, INTERFACEP_IPADRESS, 0xE0E0E0);
+    LoadServerList();
+
+    GetConnectionSettingsFromFile();
+    InitConnectPanel();
 
     SetButtonsDimmed(1);
+    TryToConnect();
     SetButtonsDimmed(0);
 }
 

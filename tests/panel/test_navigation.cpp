@@ -116,6 +116,16 @@ TEST_F(Navigation, ButtonsBoundInTheResourceSwitchTheAreas)
     EXPECT_TRUE(PopupSeamRecords().empty());
 }
 
+TEST_F(Navigation, ClosingTheThreeSidedViewOnlyHidesIt)
+{
+    DisplayPanel(p3sidesview);
+    CallPanelCallback(p3sidesview, EVENT_CLOSE);
+    EXPECT_FALSE(IsPanelVisible(p3sidesview));
+    DisplayPanel(p3sidesview); // still there to be shown again
+    EXPECT_TRUE(IsPanelVisible(p3sidesview));
+    HidePanel(p3sidesview);
+}
+
 TEST_F(Navigation, ConnectButtonStopsAnAcquisition)
 {
     poll = 1;
