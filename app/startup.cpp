@@ -4,7 +4,6 @@
 #include "app/password.h"
 #include "link/connect.h"
 #include "link/frame.h"
-#include "link/packet.h"
 #include "link/transfer.h"
 #include "link/transport.h"
 #include "panels/modes.h"
