@@ -20,6 +20,18 @@ void ShowDataFrame()
     // ShowGraph follows here once the graphs exist
 }
 
+// The pause between data frames, processing events all the while: STOP is seen here, and the
+// displays repaint within the pause instead of adding their time to every frame. Event waits end
+// on whole milliseconds and often late, so the last one to two milliseconds are slept.
+static void PauseBetweenFrames()
+{
+    const double end = Timer() + framePause;
+    ProcessSystemEvents();
+    for (int ms = int((end - Timer()) * 1000); ms >= 2; ms = int((end - Timer()) * 1000))
+        WaitForEvents((ms - 1.5) / 1000);
+    DelayNoEvents(end - Timer());
+}
+
 void GetData()
 {
     FlushLink();
@@ -31,8 +43,7 @@ void GetData()
             SetPopupTimeout();
         else
             ShowDataFrame();
-        ProcessSystemEvents(); // STOP is seen here
-        SleepMs(10);
+        PauseBetweenFrames();
     }
 }
 

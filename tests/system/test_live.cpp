@@ -76,6 +76,7 @@ TEST_F(Live, StopWhileWaitingStillShowsTheAnswerThenEnds)
 {
     sim.Control("fault late 600 at 1");
     PressStopAfter(200);
+    const int statusBefore = linkStatusCount;
     const double took = RunGo();
     EXPECT_GE(took, 0.6);
     EXPECT_LT(took, 2.0);
@@ -83,7 +84,7 @@ TEST_F(Live, StopWhileWaitingStillShowsTheAnswerThenEnds)
     ASSERT_EQ(Frames(false).size(), 1u);
     ASSERT_EQ(tx.size(), 1u);
     ExpectShown(tx[0]);
-    EXPECT_STRNE(linkStatusText, "TIMEOUT");
+    EXPECT_EQ(linkStatusCount, statusBefore) << "no time-out";
 }
 
 TEST_F(Live, SensorThatStopsAnsweringEndsTheLoopThreeSecondsAfterTheLastRequest)
