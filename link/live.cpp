@@ -37,6 +37,7 @@ void GetData()
     FlushLink();
     poll = 1;
     while (poll == 1) {
+        order = CMD_GET_DATA;
         FillTxBuf(CMD_GET_DATA, 0, 0, 0);
         GetDataFrame();
         if (bytesToRead != 0)

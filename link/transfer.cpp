@@ -57,10 +57,16 @@ int CBF_SelectFILE(int, int control, int event, void *, int, int)
 
 // ---- sensor -----------------------------------------------------------------------------------
 
+static void BuildFrame(uint16_t code, uint16_t index)
+{
+    order = code;
+    FillTxBuf(code, index, 0, 0);
+}
+
 // Build, send, check: one write frame of a sequence.
 static void WriteFrame(uint16_t code, uint16_t index, int echoWords)
 {
-    FillTxBuf(code, index, 0, 0);
+    BuildFrame(code, index);
     SendFrame();
     CheckEcho(echoWords);
 }
@@ -113,11 +119,11 @@ void GetPara()
     }
     // A failed block read is noticed at the first row read.
     for (uint16_t block = 1; block <= 2; ++block) {
-        FillTxBuf(CMD_READ_PARA, block, 0, 0);
+        BuildFrame(CMD_READ_PARA, block);
         Befehl3plus4();
     }
     for (uint16_t r = 0; r < anzVec; ++r) {
-        FillTxBuf(CMD_READ_ROW, r, 0, 0);
+        BuildFrame(CMD_READ_ROW, r);
         Befehl3plus4();
         if (comecho == 0)
             return; // rows read so far stay in the fields; the panels keep what they showed
