@@ -48,19 +48,6 @@ inline bool ConnectTcp(int port)
     return ret >= 0 && tcpcon == 1;
 }
 
-// Waits, processing events, until cond() holds or `seconds` pass.
-template <class Cond> bool WaitUntil(Cond cond, double seconds)
-{
-    const double end = Timer() + seconds;
-    while (!cond()) {
-        const double left = end - Timer();
-        if (left <= 0)
-            return false;
-        WaitForEvents(left);
-    }
-    return true;
-}
-
 // Every value, ring item, table cell, label and dimmed/visible state of the named panels, keyed by
 // control name, so two snapshots compare as a list of what changed.
 inline std::map<std::string, std::string> PanelSnapshot(const std::map<std::string, int> &panels)
