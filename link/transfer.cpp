@@ -1,14 +1,13 @@
 #include "link/transfer.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 
 #include "app/infotexts.h"
 #include "app/startup.h"
+#include "link/connect.h"
 #include "link/frame.h"
 #include "link/packet.h"
 #include "link/transport.h"
@@ -204,16 +203,7 @@ bool ReadParaFile(const std::string &path, uint16_t *words, std::string *error)
 
 bool WriteParaFile(const std::string &path, const uint16_t *words, std::string *error)
 {
-    QSaveFile file(QString::fromStdString(path));
-    const std::string text = FormatParaFile(words);
-    // Unbuffered, so a short write (disk full) is seen here; a buffered one can be lost at commit
-    // and the truncated file would replace the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
-        !file.commit()) {
-        *error = file.errorString().toStdString();
-        return false;
-    }
-    return true;
+    return ReplaceFileContents(path, FormatParaFile(words), error);
 }
 
 // The parameter file dialog; false when the operator chose nothing.
@@ -239,7 +229,7 @@ void SendParaToFile()
     CopyVarsToPP();
     std::string error;
     if (!WriteParaFile(paraFileName, pp, &error))
-        MessagePopup("ATTENTION!", " The parameter file \n " + paraFileName + " \n could not be saved: " + error +
+        MessagePopup("ATTENTION!", " The parameter file could not be saved: \n " + error +
                                        " \n An older file of this name is unchanged.");
 }
 
