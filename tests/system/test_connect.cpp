@@ -375,4 +375,30 @@ TEST_F(Connect, IdentificationTextGoesToTheBigDisplaysAndRecorder)
     EXPECT_EQ(GetCtrlString(recpanel, RECP_ID), "Line 3, station 2");
 }
 
+
+// A program directory holding both files: the next start shows the list and connects with the
+// saved settings.
+TEST(ConnectStartup, ReadsServerListAndSettings)
+{
+    PopupSeamEnable(true);
+    SimProcess sim;
+    sim.onFailure = [](const QString &m) { ADD_FAILURE() << m.toStdString(); };
+    ASSERT_TRUE(sim.Start(true, false, {"--id", kSimId})) << sim.error.toStdString();
+    QTemporaryDir dir;
+    WriteFileBytes(dir.filePath("IPComboBox.cfg").toStdString(), FormatServerList({"127.0.0.1", "hall-2.example"}));
+    WriteFileBytes(dir.filePath("ComSettings.cfg").toStdString(),
+                   "1\n1\n2\n127.0.0.1\n" + std::to_string(sim.tcpPort) + "\n");
+    StartOptions opts;
+    opts.resourcePath = TINCTOR_UIR_PATH;
+    opts.programDir = dir.path().toStdString();
+    ASSERT_EQ(StartProgram(opts), 0);
+
+    EXPECT_EQ(ServerEntries(), (std::vector<std::string>{"127.0.0.1", "hall-2.example"}));
+    EXPECT_EQ(GetCtrlInt(interfacepanel, INTERFACEP_SELECTBAUDRATE), 2);
+    EXPECT_FALSE(IsCtrlVisible(interfacepanel, INTERFACEP_SELECTCOMPORT));
+    EXPECT_EQ(GetCtrlString(interfacepanel, INTERFACEP_STATUS), kSimId);
+    EXPECT_FALSE(IsCtrlDimmed(interfacepanel, INTERFACEP_ACCEPT));
+    ShutdownProgram();
+}
+
 } // namespace
