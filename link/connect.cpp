@@ -66,8 +66,8 @@ void ShowComDevice()
         comDevicePanel = interfacepanel;
         comDeviceText = NewTextMessage(interfacepanel, top + 3, left + 76, "");
     }
-    const int port = GetCtrlInt(interfacepanel, INTERFACEP_SELECTCOMPORT);
-    SetCtrlLabel(interfacepanel, comDeviceText, ComDevicePath(port));
+    const std::string path = ComDevicePath(GetCtrlInt(interfacepanel, INTERFACEP_SELECTCOMPORT));
+    SetCtrlLabel(interfacepanel, comDeviceText, path.empty() ? "(no device)" : path);
     SetCtrlVisible(interfacepanel, comDeviceText, IsCtrlVisible(interfacepanel, INTERFACEP_SELECTCOMPORT));
 }
 
