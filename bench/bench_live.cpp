@@ -65,25 +65,37 @@ void BM_LiveLoop(benchmark::State &state)
         exchanges.push_back(Timer() - t0);
     }
     const double exchange = Median(exchanges);
-    const double seconds = 3.0;
-    double frames = 0, wall = 0, cpu = 0;
+    const double seconds = 5.0;
+    double frames = 0, wall = 0, cpu = 0, loopFrames = 0, loopSeconds = 0;
     for (auto _ : state) {
         sim.Control("log clear");
-        QTimer::singleShot(int(seconds * 1000), [] { CallCtrlCallback(mainpanel, MAINP_STOP, EVENT_COMMIT); });
+        QTimer::singleShot(int(seconds * 1000), Qt::PreciseTimer,
+                           [] { CallCtrlCallback(mainpanel, MAINP_STOP, EVENT_COMMIT); });
         const double c0 = CpuSeconds(), t0 = Timer();
         CallCtrlCallback(mainpanel, MAINP_GO, EVENT_COMMIT);
         wall += Timer() - t0;
         cpu += CpuSeconds() - c0;
         state.SetIterationTime(Timer() - t0);
-        for (const SimFrame &f : sim.Log())
+        // The loop proper: from the first request to the last, on the sim's clock.
+        double first = -1, last = 0;
+        for (const SimFrame &f : sim.Log()) {
             frames += f.tx;
+            if (!f.tx) {
+                first = first < 0 ? f.ms : first;
+                last = f.ms;
+                ++loopFrames;
+            }
+        }
+        --loopFrames;
+        loopSeconds += (last - first) / 1000;
     }
-    const double fps = frames / wall;
     const double bound = 1.0 / (0.010 + exchange);
     state.counters["exchange_ms"] = exchange * 1e3;
-    state.counters["frames_per_s"] = fps;
     state.counters["bound_per_s"] = bound;
-    state.counters["ratio_to_bound"] = fps / bound;
+    state.counters["frames_per_s"] = loopFrames / loopSeconds;
+    state.counters["ratio_to_bound"] = loopFrames / loopSeconds / bound;
+    // The same including GO's own start and end (reading the panels, dimming).
+    state.counters["ratio_incl_start_stop"] = frames / wall / bound;
     state.counters["cpu_percent_of_core"] = 100.0 * cpu / wall;
 }
 BENCHMARK(BM_LiveLoop)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -20,12 +20,12 @@ void ShowDataFrame()
     // ShowGraph follows here once the graphs exist
 }
 
-// The pause between data frames, processing events all the while: STOP is seen here, and the
-// displays repaint within the pause instead of adding their time to every frame. Event waits end
-// on whole milliseconds and often late, so the last one to two milliseconds are slept.
-static void PauseBetweenFrames()
+// The pause between data frames, counted from the answer: the displays are updated and repainted
+// within it instead of adding their time to every frame, and events are processed all the while,
+// so STOP is seen here. Event waits end on whole milliseconds and often late, so the last one to
+// two milliseconds are slept.
+static void PauseUntil(double end)
 {
-    const double end = Timer() + framePause;
     ProcessSystemEvents();
     for (int ms = int((end - Timer()) * 1000); ms >= 2; ms = int((end - Timer()) * 1000))
         WaitForEvents((ms - 1.5) / 1000);
@@ -40,11 +40,12 @@ void GetData()
         order = CMD_GET_DATA;
         FillTxBuf(CMD_GET_DATA, 0, 0, 0);
         GetDataFrame();
+        const double pauseEnd = Timer() + framePause;
         if (bytesToRead != 0)
             SetPopupTimeout();
         else
             ShowDataFrame();
-        PauseBetweenFrames();
+        PauseUntil(pauseEnd);
     }
 }
 
