@@ -73,8 +73,9 @@ TEST_F(Live, EveryFrameIsShownUntilStopAndOnlyStopStaysOperable)
     // The 10 ms pause between an answer and the next request (on the sim's clock).
     const auto log = sim.Log();
     for (size_t i = 1; i < log.size(); ++i) {
-        if (log[i - 1].tx && !log[i].tx)
+        if (log[i - 1].tx && !log[i].tx) {
             EXPECT_GE(log[i].ms - log[i - 1].ms, 9.5) << "frame " << i;
+        }
     }
 }
 
