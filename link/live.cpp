@@ -34,6 +34,11 @@ static void PauseUntil(double end)
 
 void GetData()
 {
+    RunDataLoop(ShowDataFrame);
+}
+
+void RunDataLoop(void (*showFrame)())
+{
     FlushLink();
     poll = 1;
     while (poll == 1) {
@@ -44,7 +49,7 @@ void GetData()
         if (bytesToRead != 0)
             SetPopupTimeout();
         else
-            ShowDataFrame();
+            showFrame();
         PauseUntil(pauseEnd);
     }
 }

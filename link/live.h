@@ -5,6 +5,8 @@ inline constexpr double framePause = 0.010; // seconds between two data frames
 
 // Runs until `poll` is cleared (STOP, a time-out, closing the main panel ...).
 void GetData();
+// The same loop with another step for each frame received (still in szReadBuf).
+void RunDataLoop(void (*showFrame)());
 
 // The per-frame display chain shared by every loop that receives data frames: the frame now in
 // szReadBuf goes into the data record and onto every display.
