@@ -4,6 +4,7 @@
 
 #include "app/infotexts.h"
 #include "app/startup.h"
+#include "display/graphs.h"
 #include "link/packet.h"
 #include "panels/modes.h"
 #include "uir_ids.h"
@@ -57,7 +58,7 @@ void SetPanelData()
     SetCtrlColor(datapanel, DATAP_COLORBOX, COLOR_FRAME, rgbcolor);
     if (paraEvalmode == 3)
         ShowOutputLeds(dataCOL);
-    // InitGraphBuffers follows here once the strip charts exist
+    InitGraphBuffers();
 }
 
 // ---- callbacks --------------------------------------------------------------------------------
