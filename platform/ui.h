@@ -87,7 +87,7 @@ void SetCtrlPos(int panel, int control, int top, int left);
 void GetCtrlPos(int panel, int control, int *top, int *left);
 
 enum UiColorRole {
-    COLOR_BUTTON,      // command/toggle button face
+    COLOR_BUTTON,      // command/toggle button face, the fill of an indicator slide
     COLOR_FRAME,       // decoration frame, colour box, LED on-colour
     COLOR_TEXT,        // value text
     COLOR_TEXT_BG,     // value background

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <cmath>
@@ -118,9 +119,11 @@ void setNumeric(Ctrl &c, double v)
         box->setValue(v); // clamps to the resource's range, like the instrument's numeric field
     }
     if (c.kind == "slide") {
+        const int v = int(std::lround(numericBox(c)->value()));
         QSlider *s = c.w->findChild<QSlider *>();
         QSignalBlocker b(s);
-        s->setValue(int(std::lround(numericBox(c)->value())));
+        s->setValue(v);
+        c.w->findChild<QProgressBar *>()->setValue(v);
     }
 }
 
@@ -197,6 +200,12 @@ void ApplyLook(Ctrl &c)
             parts << "background: " + css(c.colors[COLOR_TEXT_BG]);
         if (!parts.isEmpty())
             sheet = QString("%1 { %2; }").arg(cls, parts.join("; "));
+    } else if (c.kind == "slide") {
+        // The bar an indicator slide shows instead of its handle, filled in the control's colour.
+        c.w->findChild<QProgressBar *>()->setStyleSheet(
+            QString("QProgressBar { background: %1; border: 1px solid #808080; }"
+                    "QProgressBar::chunk { background: %2; }")
+                .arg(css(color(c, COLOR_TEXT_BG, 0xFFFFFF)), css(color(c, COLOR_BUTTON, 0x808080))));
     } else if (c.kind == "textmsg") {
         sheet = QString("QLabel { color: %1; background: %2; }")
                     .arg(css(color(c, COLOR_TEXT, 0)), css(color(c, COLOR_TEXT_BG, COLOR_TRANSPARENT)));
@@ -285,8 +294,12 @@ void BuildCtrl(Panel &p, Ctrl &c, const QJsonObject &def)
     } else if (kind == "slide") {
         auto *box = new QWidget(parent);
         auto *s = new QSlider(Qt::Horizontal, box);
+        auto *bar = new QProgressBar(box);
         auto *num = new QDoubleSpinBox(box);
         s->setRange(int(c.min), int(c.max));
+        bar->setRange(int(c.min), int(c.max));
+        bar->setTextVisible(false);
+        bar->hide();
         num->setRange(c.min, c.max);
         num->setDecimals(0);
         num->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -294,17 +307,20 @@ void BuildCtrl(Panel &p, Ctrl &c, const QJsonObject &def)
         num->setButtonSymbols(QAbstractSpinBox::NoButtons);
         const int v = def.value("value").toInt(int(c.min));
         s->setValue(v);
+        bar->setValue(v);
         num->setValue(v);
-        QObject::connect(s, &QSlider::valueChanged, s, [h, id, s, num](int v) {
+        QObject::connect(s, &QSlider::valueChanged, s, [h, id, s, num, bar](int v) {
             QSignalBlocker b(num);
             num->setValue(v);
+            bar->setValue(v);
             if (!s->isSliderDown())
                 Fire(h, id, EVENT_COMMIT);
         });
         QObject::connect(s, &QSlider::sliderReleased, s, [h, id]() { Fire(h, id, EVENT_COMMIT); });
-        QObject::connect(num, &QDoubleSpinBox::valueChanged, num, [h, id, s](double v) {
+        QObject::connect(num, &QDoubleSpinBox::valueChanged, num, [h, id, s, bar](double v) {
             QSignalBlocker b(s);
             s->setValue(int(std::lround(v)));
+            bar->setValue(s->value());
             Fire(h, id, EVENT_COMMIT);
         });
         w = 200;
@@ -415,6 +431,7 @@ void BuildCtrl(Panel &p, Ctrl &c, const QJsonObject &def)
         QDoubleSpinBox *num = c.w->findChild<QDoubleSpinBox *>();
         const int nw = std::min(60, c.w->width() / 3);
         s->setGeometry(0, 0, c.w->width() - nw - 4, c.w->height());
+        c.w->findChild<QProgressBar *>()->setGeometry(s->geometry());
         num->setGeometry(c.w->width() - nw, 0, nw, c.w->height());
     }
     if (kind == "decoration")
@@ -639,8 +656,13 @@ void SetCtrlIndicator(int panel, int control, bool indicator)
                                                                : QAbstractSpinBox::UpDownArrows);
         box->setFocusPolicy(indicator ? Qt::NoFocus : Qt::StrongFocus);
     }
-    if (c->kind == "slide")
-        c->w->findChild<QSlider *>()->setFocusPolicy(indicator ? Qt::NoFocus : Qt::StrongFocus);
+    if (c->kind == "slide") {
+        // An indicator shows a bar without a handle, so there is nothing to drag.
+        QSlider *s = c->w->findChild<QSlider *>();
+        s->setFocusPolicy(indicator ? Qt::NoFocus : Qt::StrongFocus);
+        s->setVisible(!indicator);
+        c->w->findChild<QProgressBar *>()->setVisible(indicator);
+    }
     if (c->edit)
         c->edit->setReadOnly(indicator);
     if (auto *t = qobject_cast<QPlainTextEdit *>(c->w))

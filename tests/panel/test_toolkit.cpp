@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -57,7 +58,7 @@ const std::string resourcePath = TINCTOR_SOURCE_DIR "/tests/data/toolkit.uir";
 enum {
     TOP = 1, CHILD = 2, POP = 3,
     TOP_BTN = 3, TOP_TOG, TOP_NUM, TOP_WIDE, TOP_PREC, TOP_RING, TOP_STR, TOP_PW, TOP_COMBO, TOP_TAB, TOP_GRAPH,
-    TOP_STRIP, TOP_LED, TOP_BOX, TOP_PIC, TOP_TEXT, TOP_SLIDE, TOP_DISP, TOP_COLOR,
+    TOP_STRIP, TOP_LED, TOP_BOX, TOP_PIC, TOP_TEXT, TOP_SLIDE, TOP_DISP, TOP_COLOR, TOP_BAR,
     CHILD_EDIT = 2,
 };
 
@@ -161,9 +162,9 @@ TEST_F(Toolkit, ControlsAreNumberedAndNamedAsTheGeneratorDoes)
     EXPECT_EQ(CtrlIdByName(top, "NOPE"), -1);
     EXPECT_EQ(CtrlName(top, TOP_SLIDE), "TOP_SLIDE");
     const std::vector<int> ids = PanelControls(top);
-    ASSERT_EQ(ids.size(), 20u);
+    ASSERT_EQ(ids.size(), 21u);
     EXPECT_EQ(ids.front(), 2);
-    EXPECT_EQ(ids.back(), TOP_COLOR);
+    EXPECT_EQ(ids.back(), TOP_BAR);
     EXPECT_EQ(CtrlCallbackName(top, TOP_BTN), "CBF_Rec");
     EXPECT_EQ(CtrlInfoText(top, TOP_BTN), infos[0].text);
     EXPECT_EQ(widget<QPushButton>(top, TOP_BTN)->toolTip().toStdString(), infos[0].text);
@@ -379,6 +380,44 @@ TEST_F(Toolkit, IndicatorShowsButCannotBeOperated)
     QTest::mouseClick(widget<QPushButton>(top, TOP_TOG), Qt::LeftButton);
     EXPECT_EQ(GetCtrlInt(top, TOP_TOG), 0);
     EXPECT_TRUE(committing(TOP_TOG).empty());
+}
+
+TEST_F(Toolkit, IndicatorSlideIsABarInItsColour)
+{
+    QWidget *box = widget<QWidget>(top, TOP_BAR);
+    ASSERT_TRUE(box);
+    auto *bar = box->findChild<QProgressBar *>();
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(box->findChild<QSlider *>()->isHidden()) << "no handle";
+    EXPECT_TRUE(widget<QWidget>(top, TOP_SLIDE)->findChild<QSlider *>()->isVisible()) << "operable slides stay sliders";
+    EXPECT_EQ(GetCtrlColor(top, TOP_BAR, COLOR_BUTTON), 0xFF0000);
+
+    SetCtrlVal(top, TOP_BAR, 1024);
+    EXPECT_EQ(GetCtrlInt(top, TOP_BAR), 1024);
+    const int y = bar->height() / 2;
+    for (int rgb : {0xFF0000, 0x0000FF}) {
+        SetCtrlColor(top, TOP_BAR, COLOR_BUTTON, rgb);
+        const QImage shot = bar->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(bar->width() / 10, y), QColor(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF))
+            << "a quarter of the range is filled";
+        EXPECT_EQ(shot.pixelColor(bar->width() * 6 / 10, y), QColor(Qt::white));
+    }
+    SetCtrlVal(top, TOP_BAR, 9999);
+    EXPECT_EQ(GetCtrlInt(top, TOP_BAR), 4095) << "range from the resource";
+    EXPECT_EQ(bar->value(), 4095);
+
+    SetCtrlVal(top, TOP_BAR, 100);
+    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(3, y));
+    QTest::mouseMove(bar, QPoint(bar->width() - 3, y));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(bar->width() - 3, y));
+    QTest::keyClick(bar, Qt::Key_PageUp);
+    EXPECT_EQ(GetCtrlInt(top, TOP_BAR), 100);
+    EXPECT_TRUE(committing(TOP_BAR).empty());
+
+    SetCtrlIndicator(top, TOP_BAR, false);
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_TRUE(box->findChild<QSlider *>()->isVisible());
 }
 
 TEST_F(Toolkit, TableCellsLabelsAndColours)
