@@ -33,43 +33,58 @@ int CBF_GridCtt(int, int, int, void *, int, int)
 
 // DATAP
 // TAP
-int CBF_ButtonGetArray(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonGetArray, "Info");
-}
-
-int CBF_ButtonSaveArray(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonSaveArray, "Info");
-}
-
-int CBF_ButtonSetRowColor(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonSetRowColor, "Info");
-}
-
-int CBF_ButtonSetStartupArray(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonSetStartupArray, "Info");
-}
-
-int CBF_EditColorNumericRow(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoEditColorNumRow, "Info");
-}
-
-int CBF_EditRow(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoEditRow, "Info");
-}
-
-int CBF_EditSetColor(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoEditSetColor, "Info");
-}
-
 // INTERFACEP
 // RECP
+int CBF_ButtonManualRecord(int, int, int event, void *, int, int)
+{
+    return InfoCallback(event, InfoButtonManualRecord);
+}
+
+int CBF_ButtonSelRecFile(int, int, int event, void *, int, int)
+{
+    return InfoCallback(event, InfoButtonSelRecFile);
+}
+
+int CBF_ButtonStartRecord(int, int, int event, void *, int, int)
+{
+    return InfoCallback(event, InfoButtonStartRecord);
+}
+
+int CBF_ButtonStartTrigRec(int, int, int event, void *, int, int)
+{
+    return InfoCallback(event, InfoButtonStartRecord);
+}
+
+int CBF_ButtonStopRecord(int, int, int event, void *, int, int)
+{
+    return InfoCallback(event, InfoButtonStopRecord);
+}
+
+int CBF_ButtonStopTrigRec(int, int, int event, void *, int, int)
+{
+    return InfoCallback(event, InfoButtonStopRecord);
+}
+
+int CBF_EditInterval(int, int, int event, void *, int, int)
+{
+    return InfoCallback(event, InfoEditInterval);
+}
+
+int CBF_EditRecVal(int, int, int event, void *, int, int)
+{
+    return InfoCallback(event, InfoEditRecVal);
+}
+
+int CBF_EditSelectDataRec(int, int, int event, void *, int, int)
+{
+    return InfoCallback(event, InfoEditSelDataRec);
+}
+
+int CBF_RECP(int, int, void *, int, int)
+{
+    return 0;
+}
+
 // CALIBP1
 int CBF_ButtonCalcCF(int, int, int event, void *, int, int)
 {
@@ -103,6 +118,11 @@ int CBF_ButtonSendOffset(int, int, int event, void *, int, int)
 }
 
 // GRAPHP
+int CBF_EditSignal(int, int, int event, void *, int, int)
+{
+    return InfoCallback(event, InfoEditSignal);
+}
+
 // TEACHP1
 int CBF_ButtonTP1Capture(int, int, int event, void *, int, int)
 {

@@ -11,6 +11,7 @@
 #include "panels/panelvalues.h"
 #include "platform/tcp.h"
 #include "platform/ui.h"
+#include "teach/attributes.h"
 #include "uir_ids.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -143,7 +144,7 @@ void InitAll()
     DispVis();
     ShowLogo(STARTUP_BRANDING_VARIANT);
     GetPanelValues(); // the parameter fields start from the panels' initial values
-    // The start-up table attributes (row colours and texts) are loaded here once they exist.
+    GetStartupArray(); // row colours and texts
 
     ComboConvert(interfacepanel, INTERFACEP_IPADRESS);
     ComboSetColor(interfacepanel, INTERFACEP_IPADRESS, 0xE0E0E0);

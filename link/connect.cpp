@@ -9,6 +9,7 @@
 #include "platform/events.h"
 #include "platform/popup.h"
 #include "platform/rs232.h"
+#include "platform/tcp.h"
 #include "platform/ui.h"
 #include "uir_ids.h"
 
@@ -69,6 +70,44 @@ void ShowComDevice()
     const std::string path = ComDevicePath(GetCtrlInt(interfacepanel, INTERFACEP_SELECTCOMPORT));
     SetCtrlLabel(interfacepanel, comDeviceText, path.empty() ? "(no device)" : path);
     SetCtrlVisible(interfacepanel, comDeviceText, IsCtrlVisible(interfacepanel, INTERFACEP_SELECTCOMPORT));
+}
+
+// Why the port or the server could not be opened, as the system put it: the status field only
+// has room for the short table text. Shown under the settings until a connect succeeds.
+int linkReasonPanel, linkReasonText;
+const int linkReasonColour = 0xC00000;
+const size_t linkReasonLineChars = 38; // what fits the panel's width
+
+std::string WrapWords(const std::string &text, size_t width)
+{
+    std::string out, line;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find(' ', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string word = text.substr(pos, end - pos);
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        pos = end + 1;
+    }
+    return out + line;
+}
+
+void ShowLinkReason(const std::string &reason)
+{
+    if (linkReasonPanel != interfacepanel) {
+        int top, left;
+        GetCtrlPos(interfacepanel, INTERFACEP_ID, &top, &left);
+        linkReasonPanel = interfacepanel;
+        linkReasonText = NewTextMessage(interfacepanel, top + 28, 8, "");
+        SetCtrlColor(interfacepanel, linkReasonText, COLOR_TEXT, linkReasonColour);
+    }
+    SetCtrlLabel(interfacepanel, linkReasonText, WrapWords(reason, linkReasonLineChars));
+    SetCtrlVisible(interfacepanel, linkReasonText, !reason.empty());
 }
 
 void ReadConnectControls()
@@ -180,6 +219,20 @@ bool ReplaceFileContents(const std::string &path, const std::string &bytes, std:
     return false;
 }
 
+bool ReadFileContents(const std::string &path, std::string *bytes, std::string *error)
+{
+    QFile f(QString::fromStdString(path));
+    if (f.open(QIODevice::ReadOnly)) {
+        const QByteArray all = f.readAll();
+        if (f.error() == QFileDevice::NoError) {
+            *bytes = all.toStdString();
+            return true;
+        }
+    }
+    *error = " The file cannot be read: " + f.errorString().toStdString() + ".";
+    return false;
+}
+
 // ---- settings files ----------------------------------------------------------------------------
 
 void SaveCommunicationSettings()
@@ -277,6 +330,10 @@ void TryToConnect()
         InitRS232();
     else
         InitTCP_IP();
+    std::string reason;
+    if (ret < 0)
+        reason = rs232 ? ComLastErrorText(comport) : TcpLastErrorText();
+    ShowLinkReason(reason);
     if (ret < 0)
         SetPopupTimeout();
     else

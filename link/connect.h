@@ -44,3 +44,5 @@ std::vector<std::string> ParseServerList(const std::string &bytes);
 // Replaces the file as a whole (temporary file renamed over it), so a failed write leaves the old
 // file as it was. false with a sentence in *error on failure.
 bool ReplaceFileContents(const std::string &path, const std::string &bytes, std::string *error);
+// Reads the whole file; false with a sentence in *error when it cannot be read.
+bool ReadFileContents(const std::string &path, std::string *bytes, std::string *error);

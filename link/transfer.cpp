@@ -1,6 +1,5 @@
 #include "link/transfer.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -188,17 +187,8 @@ bool ParseParaFile(const std::string &text, uint16_t *words, std::string *error)
 
 bool ReadParaFile(const std::string &path, uint16_t *words, std::string *error)
 {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = " The file cannot be read: " + file.errorString().toStdString() + ".";
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = " The file cannot be read: " + file.errorString().toStdString() + ".";
-        return false;
-    }
-    return ParseParaFile(bytes.toStdString(), words, error);
+    std::string bytes;
+    return ReadFileContents(path, &bytes, error) && ParseParaFile(bytes, words, error);
 }
 
 bool WriteParaFile(const std::string &path, const uint16_t *words, std::string *error)
