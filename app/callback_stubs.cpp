@@ -86,37 +86,7 @@ int CBF_RECP(int, int, void *, int, int)
 }
 
 // CALIBP1
-int CBF_ButtonCalcCF(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonCalcCF);
-}
-
-int CBF_ButtonGetCF(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonGetCF);
-}
-
-int CBF_ButtonSendCF(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonSendCF);
-}
-
 // CALIBP2
-int CBF_ButtonCalcOffset(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonCalcOffset);
-}
-
-int CBF_ButtonGetOffset(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonGetOffset);
-}
-
-int CBF_ButtonSendOffset(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonSendOffset);
-}
-
 // GRAPHP
 int CBF_EditSignal(int, int, int event, void *, int, int)
 {

@@ -24,7 +24,7 @@ void ShowDataFrame()
 // within it instead of adding their time to every frame, and events are processed all the while,
 // so STOP is seen here. Event waits end on whole milliseconds and often late, so the last one to
 // two milliseconds are slept.
-static void PauseUntil(double end)
+void PauseUntil(double end)
 {
     ProcessSystemEvents();
     for (int ms = int((end - Timer()) * 1000); ms >= 2; ms = int((end - Timer()) * 1000))

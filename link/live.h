@@ -8,6 +8,9 @@ void GetData();
 // The same loop with another step for each frame received (still in szReadBuf).
 void RunDataLoop(void (*showFrame)());
 
+// Waits until Timer() reaches `end`, processing events all the while; the pause between frames.
+void PauseUntil(double end);
+
 // The per-frame display chain shared by every loop that receives data frames: the frame now in
 // szReadBuf goes into the data record and onto every display.
 void ShowDataFrame();
