@@ -53,7 +53,7 @@ QSerialPort *Open(int port)
     QSerialPort *s = it->second.serial.get();
     if (s->error() == QSerialPort::ResourceError) {
         // The adapter was unplugged: the port is useless until opened again.
-        lastErrors[port] = "The serial device " + s->portName().toStdString() + " is gone (unplugged?).";
+        lastErrors[port] = s->portName().toStdString() + ": device gone (unplugged?)";
         s->close();
         return nullptr;
     }
@@ -94,10 +94,10 @@ std::string ComLastErrorText(int port)
 int OpenComConfig(int port, long baud, int parity, int dataBits, int stopBits, int inQueue, int /*outQueue*/)
 {
     if (port < 1 || port > 255)
-        return Fail(port, RS232_INVALID_PORT, "COM" + std::to_string(port) + " is not a valid port number.");
+        return Fail(port, RS232_INVALID_PORT, "COM" + std::to_string(port) + ": not a valid port number (1 to 255)");
     const std::string path = ComDevicePath(port);
     if (path.empty())
-        return Fail(port, RS232_NO_PORT_FOUND, "No serial device is known for COM" + std::to_string(port) + ".");
+        return Fail(port, RS232_NO_PORT_FOUND, "COM" + std::to_string(port) + ": no serial device known for this number");
     CloseCom(port);
 
     auto serial = std::make_unique<QSerialPort>();
@@ -112,18 +112,17 @@ int OpenComConfig(int port, long baud, int parity, int dataBits, int stopBits, i
     if (!serial->open(QIODevice::ReadWrite)) {
         switch (serial->error()) {
         case QSerialPort::DeviceNotFoundError:
-            return Fail(port, RS232_NO_PORT_FOUND, "The serial device " + path + " does not exist.");
+            return Fail(port, RS232_NO_PORT_FOUND, path + ": no such device (is the adapter plugged in?)");
         case QSerialPort::PermissionError:
             if (access(path.c_str(), R_OK | W_OK) != 0)
                 return Fail(port, RS232_CANNOT_OPEN,
-                            "No permission to open " + path +
-                                ": add your user to the dialout group and log in again.");
-            return Fail(port, RS232_CANNOT_OPEN, "The serial device " + path + " is busy in another program.");
+                            path + ": permission denied (add the user to the dialout group and log in again)");
+            return Fail(port, RS232_CANNOT_OPEN, path + ": busy (in use by another program)");
         case QSerialPort::OpenError:
-            return Fail(port, RS232_CANNOT_OPEN, "The serial device " + path + " is already open.");
+            return Fail(port, RS232_CANNOT_OPEN, path + ": already open");
         default:
             return Fail(port, RS232_UNKNOWN_SYSTEM_ERROR,
-                        "The serial device " + path + " cannot be opened: " + serial->errorString().toStdString() + ".");
+                        path + ": cannot be opened (" + serial->errorString().toStdString() + ")");
         }
     }
     lastErrors.erase(port);

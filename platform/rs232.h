@@ -28,5 +28,6 @@ int SetCTSMode(int port, int mode);                    // 0 = hardware handshake
 // the operator (and tests) may map a number to any path, e.g. a pseudo-terminal.
 std::string ComDevicePath(int port);
 void SetComDevicePath(int port, const std::string &path);
-// Human-readable reason of the last failed open (permission: names the dialout group).
+// Human-readable reason of the last failed open, "device: reason (hint)" (permission: names the
+// dialout group); empty once the port opened.
 std::string ComLastErrorText(int port);

@@ -14,6 +14,13 @@ struct Conversation {
 
 std::map<unsigned, Conversation> conversations;
 unsigned nextHandle = 1;
+std::string lastConnectError;
+
+int ConnectFailed(const std::string &where, int result, const std::string &reason)
+{
+    lastConnectError = where + ": " + reason;
+    return result;
+}
 
 Conversation *Find(unsigned handle)
 {
@@ -63,19 +70,30 @@ void DeliverDisconnect(unsigned handle)
 int ConnectToTCPServer(unsigned *handle, int port, const char *host, TcpCallback cb, void *callbackData,
                        unsigned timeoutMs)
 {
+    const std::string where = std::string(host && *host ? host : "(no server)") + ":" + std::to_string(port);
     if (!handle || !host || !*host || port <= 0 || port > 65535 || !cb)
-        return TCP_INVALID_PARAMETER;
+        return ConnectFailed(where, TCP_INVALID_PARAMETER, "no valid server and port (port 1 to 65535)");
     auto *s = new QTcpSocket;
     s->connectToHost(QString::fromUtf8(host), static_cast<quint16>(port));
     if (!s->waitForConnected(static_cast<int>(timeoutMs))) {
         const auto err = s->error();
+        const std::string text = s->errorString().toStdString();
         delete s;
-        if (err == QAbstractSocket::SocketTimeoutError)
-            return TCP_TIMEOUT;
-        if (err == QAbstractSocket::ConnectionRefusedError)
-            return TCP_FAILED_TO_CONNECT;
-        return TCP_UNABLE_TO_ESTABLISH;
+        switch (err) {
+        case QAbstractSocket::SocketTimeoutError:
+            return ConnectFailed(where, TCP_TIMEOUT,
+                                 "no answer within " + std::to_string((timeoutMs + 999) / 1000) + " s (unreachable?)");
+        case QAbstractSocket::ConnectionRefusedError:
+            return ConnectFailed(where, TCP_FAILED_TO_CONNECT, "connection refused (is the server running?)");
+        case QAbstractSocket::HostNotFoundError:
+            return ConnectFailed(where, TCP_UNABLE_TO_ESTABLISH, "server name not found");
+        case QAbstractSocket::NetworkError:
+            return ConnectFailed(where, TCP_UNABLE_TO_ESTABLISH, "network unreachable (" + text + ")");
+        default:
+            return ConnectFailed(where, TCP_UNABLE_TO_ESTABLISH, "cannot connect (" + text + ")");
+        }
     }
+    lastConnectError.clear();
     const unsigned h = nextHandle++;
     conversations[h] = Conversation{s, cb, callbackData};
     // Queued: the callback runs only while events are processed, never inside a write or read.
@@ -83,6 +101,11 @@ int ConnectToTCPServer(unsigned *handle, int port, const char *host, TcpCallback
     QObject::connect(s, &QTcpSocket::disconnected, s, [h] { DeliverDisconnect(h); }, Qt::QueuedConnection);
     *handle = h;
     return 0;
+}
+
+std::string TcpLastErrorText()
+{
+    return lastConnectError;
 }
 
 int DisconnectFromTCPServer(unsigned handle)

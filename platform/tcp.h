@@ -2,6 +2,7 @@
 // TCP client conversations over QTcpSocket. Data-ready and disconnect reach the callback while
 // events are processed. Results: 0 or a positive count = success, negative = the TCP error table.
 #include <cstddef>
+#include <string>
 
 enum TcpEvent { TCP_DATAREADY = 1, TCP_DISCONNECT = 2 };
 
@@ -20,6 +21,9 @@ typedef int (*TcpCallback)(unsigned handle, int event, int error, void *callback
 // Connects within timeoutMs; on success stores a non-zero handle in *handle and returns 0.
 int ConnectToTCPServer(unsigned *handle, int port, const char *host, TcpCallback cb, void *callbackData,
                        unsigned timeoutMs);
+// Human-readable reason of the last failed ConnectToTCPServer, "host:port: reason (hint)";
+// empty after a successful one.
+std::string TcpLastErrorText();
 int DisconnectFromTCPServer(unsigned handle);
 int ClientTCPWrite(unsigned handle, const void *data, size_t size, unsigned timeoutMs); // bytes or negative
 int ClientTCPRead(unsigned handle, void *buf, size_t size, unsigned timeoutMs);         // bytes or negative

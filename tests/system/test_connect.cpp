@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <algorithm>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -64,6 +65,18 @@ bool PanelShowsText(const std::string &text)
         if (IsCtrlVisible(interfacepanel, control) && GetCtrlLabel(interfacepanel, control) == text)
             return true;
     return false;
+}
+
+// The visible text on the connection panel that mentions `part`, its lines joined; "" when none.
+std::string ShownTextWith(const std::string &part)
+{
+    for (int control : PanelControls(interfacepanel)) {
+        std::string text = GetCtrlLabel(interfacepanel, control);
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        if (IsCtrlVisible(interfacepanel, control) && text.find(part) != std::string::npos)
+            return text;
+    }
+    return std::string();
 }
 
 std::vector<std::string> ServerEntries()
@@ -197,6 +210,41 @@ TEST_F(Connect, NoServerOrNoAnswerEndsInTimeout)
         ExpectTimedOut();
         EXPECT_EQ(CountRequests(CMD_READ_PARA), 0);
     }
+}
+
+// The status field only says TIMEOUT; why the port or server could not be opened stays readable on
+// the panel until a connect succeeds.
+TEST_F(Connect, OpenFailureShowsTheReasonUntilAConnectSucceeds)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSim(true));
+    const std::string closedPort = std::to_string(sim.tcpPort);
+    sim.Stop();
+    const struct {
+        int protocol;
+        const char *device;
+        std::string reason;
+    } cases[] = {
+        {0, "/nonexistent/ttyQ9", "/nonexistent/ttyQ9: no such device"},
+        {1, "", "127.0.0.1:" + closedPort + ": connection refused"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reason);
+        SetComDevicePath(kSimCom, c.device);
+        SetControls(c.protocol, kSimCom, 1, "127.0.0.1", closedPort);
+        Commit(interfacepanel, INTERFACEP_TRYTOCONNECT);
+        ExpectTimedOut();
+        EXPECT_NE(ShownTextWith(c.reason), "");
+        // Choosing another COM number does not hide why the last attempt failed.
+        Commit(interfacepanel, INTERFACEP_SELECTCOMPORT);
+        EXPECT_NE(ShownTextWith(c.reason), "");
+    }
+
+    ASSERT_NO_FATAL_FAILURE(StartSim(false));
+    SetControls(0, kSimCom, 1, "127.0.0.1", closedPort);
+    Commit(interfacepanel, INTERFACEP_TRYTOCONNECT);
+    ExpectConnected();
+    EXPECT_EQ(ShownTextWith("refused"), "");
+    EXPECT_EQ(ShownTextWith("no such device"), "");
 }
 
 TEST_F(Connect, SettingsFileRateOpensThePortAtThatRate)
