@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "link/transport.h"
 #include "platform/events.h"
+#include "record/recorder.h"
 #include "uir_ids.h"
 
 namespace {
@@ -117,7 +118,15 @@ static int SwitchTab(int event, int tab, const char *info, const char *title = "
 int CBF_ButtonPara1(int, int, int event, void *, int, int) { return SwitchTab(event, 2, InfoButtonPara1); }
 int CBF_ButtonTeachTable(int, int, int event, void *, int, int) { return SwitchTab(event, 3, InfoButtonTeachTable); }
 int CBF_ButtonPara2(int, int, int event, void *, int, int) { return SwitchTab(event, 4, InfoButtonPara2); }
-int CBF_ButtonRecorder(int, int, int event, void *, int, int) { return SwitchTab(event, 5, InfoButtonOpenRecorder); }
+int CBF_ButtonRecorder(int, int, int event, void *, int, int)
+{
+    if (event == EVENT_COMMIT) {
+        InitRecordPanel();
+        if (GetCtrlInt(recpanel, RECP_MODE) == RECMODE_COUNT)
+            CalcRecTime();
+    }
+    return SwitchTab(event, 5, InfoButtonOpenRecorder);
+}
 int CBF_ButtonCalibrate(int, int, int event, void *, int, int) { return SwitchTab(event, 6, InfoButtonCalibration); }
 int CBF_ButtonTableAttr(int, int, int event, void *, int, int)
 {

@@ -125,6 +125,32 @@ void moveCursorTo(GraphState &g, int cursor, const QPointF &px)
     Replot(g.plot);
 }
 
+// Doubles the span away from the other end until v fits, so the range stays readable.
+void growToFit(QCPAxis *axis, double v)
+{
+    QCPRange r = axis->range();
+    if (!std::isfinite(v) || r.contains(v))
+        return;
+    for (int i = 0; i < 64 && !r.contains(v); ++i) {
+        const double span = r.size() > 0 ? r.size() : 1;
+        if (v > r.upper)
+            r.upper += span;
+        else
+            r.lower -= span;
+    }
+    axis->setRange(r);
+}
+
+void fitPoints(GraphState &g, const double *x, const double *y, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (g.growX)
+            growToFit(g.plot->xAxis, x[i]);
+        if (g.growY)
+            growToFit(g.plot->yAxis, y[i]);
+    }
+}
+
 int addPlot(GraphState &g)
 {
     Replot(g.plot);
@@ -166,6 +192,13 @@ void BuildGraph(Panel &p, Ctrl &c, const QJsonObject &def)
     g.snap = def.value("snap").toBool(false);
     plot->xAxis->setRange(def.value("xMin").toDouble(0), def.value("xMax").toDouble(100));
     plot->yAxis->setRange(def.value("yMin").toDouble(0), def.value("yMax").toDouble(100));
+    const QString autoscale = def.value("autoscale").toString();
+    g.growX = autoscale.contains('x');
+    g.growY = autoscale.contains('y');
+    g.homeX[0] = plot->xAxis->range().lower;
+    g.homeX[1] = plot->xAxis->range().upper;
+    g.homeY[0] = plot->yAxis->range().lower;
+    g.homeY[1] = plot->yAxis->range().upper;
     const int cursorColor = ParseColor(def.value("cursorColor"), 0xFF0000);
     for (int i = 0; i < def.value("cursors").toInt(0); ++i) {
         auto *tr = new QCPItemTracer(plot);
@@ -247,6 +280,7 @@ int PlotXY(int panel, int control, const double *x, const double *y, int count, 
     QVector<double> xs(x, x + count), ys(y, y + count);
     QCPCurve *cv = newCurve(g->plot, rgb, style == PLOT_POINTS);
     cv->setData(xs, ys);
+    fitPoints(*g, x, y, count);
     return addPlot(*g);
 }
 
@@ -266,6 +300,8 @@ int PlotLine(int panel, int control, double x1, double y1, double x2, double y2,
         run->addData(x1, y1);
     }
     run->addData(x2, y2);
+    const double xs[] = {x1, x2}, ys[] = {y1, y2};
+    fitPoints(*g, xs, ys, 2);
     return addPlot(*g);
 }
 
@@ -278,6 +314,7 @@ int PlotPoint(int panel, int control, double x, double y, int rgb)
     if (!run)
         run = newCurve(g->plot, rgb, true);
     run->addData(x, y);
+    fitPoints(*g, &x, &y, 1);
     return addPlot(*g);
 }
 
@@ -320,6 +357,10 @@ void DeleteGraphPlots(int panel, int control, bool redrawNow)
     g->lineRuns.clear();
     g->pointRuns.clear();
     g->plotCount = 0;
+    if (g->growX)
+        g->plot->xAxis->setRange(g->homeX[0], g->homeX[1]);
+    if (g->growY)
+        g->plot->yAxis->setRange(g->homeY[0], g->homeY[1]);
     if (redrawNow && g->plot->isVisible())
         g->plot->replot();
     else

@@ -62,6 +62,10 @@ struct GraphState {
     // Contiguous PlotLine segments of one colour go into one curve; same for PlotPoint dots.
     std::map<int, QCPCurve *> lineRuns;
     std::map<int, QCPCurve *> pointRuns;
+    // Resource key "autoscale": axes that grow to take in every plotted point, and the ranges
+    // they return to when the plots are deleted.
+    bool growX = false, growY = false;
+    double homeX[2] = {0, 100}, homeY[2] = {0, 100};
 };
 
 struct StripState {

@@ -1,0 +1,90 @@
+#include "record/recordfile.h"
+
+#include "app/infotexts.h"
+#include "app/startup.h"
+#include "link/connect.h"
+#include "link/packet.h"
+#include "platform/popup.h"
+#include "platform/ui.h"
+#include "uir_ids.h"
+
+#include <cstdio>
+
+const char recFileHeader[] =
+    "DATE\tTIME\tRED\tGREEN\tBLUE\tX s\tY i\tINT M\tCOLOR\tdelta C\tTEMP\t\r\n";
+
+int recLinesFailed;
+
+std::string RecordLine(const std::tm &when, uint16_t r, uint16_t g, uint16_t b, uint16_t x, uint16_t y,
+                       uint16_t intensity, uint16_t col, int16_t deltaC, uint16_t temp)
+{
+    char line[128];
+    std::snprintf(line, sizeof line, "%02d-%02d-%04d\t%02d:%02d:%02d\t%u\t%u\t%u\t%u\t%u\t%u\t%u\t%d\t%u\r\n",
+                  when.tm_mon + 1, when.tm_mday, when.tm_year + 1900, when.tm_hour, when.tm_min, when.tm_sec,
+                  unsigned(r), unsigned(g), unsigned(b), unsigned(x), unsigned(y), unsigned(intensity), unsigned(col),
+                  int(deltaC), unsigned(temp));
+    return line;
+}
+
+void WriteFileHeader()
+{
+    std::string error;
+    if (!ReplaceFileContents(recFileName, recFileHeader, &error))
+        MessagePopup("ATTENTION!", " The record file could not be written: \n " + error + " ");
+}
+
+void ToFile()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm when{};
+    localtime_r(&now, &when);
+    const std::string line = RecordLine(when, dataR, dataG, dataB, dataX, dataY, dataINT, dataCOL, dataDeltaC, dataTemp);
+    // Binary mode: the line ends stay CR LF on every system.
+    std::FILE *f = recFileName.empty() ? nullptr : std::fopen(recFileName.c_str(), "ab");
+    if (!f) {
+        recLinesFailed++;
+        return;
+    }
+    const bool written = std::fwrite(line.data(), 1, line.size(), f) == line.size();
+    if (std::fclose(f) != 0 || !written)
+        recLinesFailed++;
+}
+
+std::string NotOpenWarning(int spaces)
+{
+    return " Make sure, that the file is not opened by any other program." + std::string(spaces, ' ') +
+           "\n Otherwise it can not be saved.";
+}
+
+void SelRecFile()
+{
+    FileSelectOptions opts;
+    opts.startPath = recFileName.empty() ? proj_dir : recFileName;
+    opts.defaultName = RECORD_FILE_NAME;
+    opts.filter = REC_FILE_FILTER;
+    opts.title = REC_FILE_TITLE;
+    std::string chosen;
+    const int result = FileSelectPopup(opts, &chosen);
+    if (result == FILE_NONE) {
+        MessagePopup("ATTENTION!", "No filename was choosen! \nRecording will not be done! ");
+        recFileName.clear();
+        ResetTextBox(recpanel, RECP_RECFILE, "");
+        return;
+    }
+    if (result == FILE_EXISTING) {
+        // "No" keeps the file recorded to so far.
+        if (!ConfirmPopup("ATTENTION!", "File already exist! \nDo you want to select existing file?"))
+            return;
+        MessagePopup("ATTENTION!", NotOpenWarning(36));
+    }
+    recFileName = chosen;
+    ResetTextBox(recpanel, RECP_RECFILE, recFileName);
+    WriteFileHeader();
+}
+
+int CBF_ButtonSelRecFile(int, int, int event, void *, int, int)
+{
+    if (event == EVENT_COMMIT)
+        SelRecFile();
+    return InfoCallback(event, InfoButtonSelRecFile);
+}
