@@ -35,64 +35,9 @@ int CBF_GridCtt(int, int, int, void *, int, int)
 // TAP
 // INTERFACEP
 // RECP
-int CBF_ButtonManualRecord(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonManualRecord);
-}
-
-int CBF_ButtonSelRecFile(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonSelRecFile);
-}
-
-int CBF_ButtonStartRecord(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonStartRecord);
-}
-
-int CBF_ButtonStartTrigRec(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonStartRecord);
-}
-
-int CBF_ButtonStopRecord(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonStopRecord);
-}
-
-int CBF_ButtonStopTrigRec(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonStopRecord);
-}
-
-int CBF_EditInterval(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoEditInterval);
-}
-
-int CBF_EditRecVal(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoEditRecVal);
-}
-
-int CBF_EditSelectDataRec(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoEditSelDataRec);
-}
-
-int CBF_RECP(int, int, void *, int, int)
-{
-    return 0;
-}
-
 // CALIBP1
 // CALIBP2
 // GRAPHP
-int CBF_EditSignal(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoEditSignal);
-}
-
 // TEACHP1
 int CBF_ButtonTP1Capture(int, int, int event, void *, int, int)
 {
