@@ -2,6 +2,7 @@
 
 #include "app/infotexts.h"
 #include "calib/calibdisplay.h"
+#include "display/graphs.h"
 #include "display/livedisplay.h"
 #include "link/frame.h"
 #include "link/packet.h"
@@ -17,7 +18,7 @@ void ShowDataFrame()
     CopyDatatoVars();
     SetPanelCalibData();
     SetPanelData();
-    // ShowGraph follows here once the graphs exist
+    ShowGraph();
 }
 
 // The pause between data frames, counted from the answer: the displays are updated and repainted
@@ -59,7 +60,7 @@ int CBF_ButtonGo(int, int, int event, void *, int, int)
     if (event == EVENT_COMMIT) {
         SetButtonsDimmed(1);
         GetPanelValues();
-        // InitGraphs follows here once the graphs exist
+        InitGraphs();
         GetData();
         SetButtonsDimmed(0);
     }

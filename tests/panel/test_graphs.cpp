@@ -1,0 +1,256 @@
+// The data panel's graphs and the three-sided view on the real panels: histories, the band of
+// the selected row, zoomed ranges, cursors and the static circles.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <algorithm>
+#include <qcustomplot.h>
+#include <vector>
+
+#include "display/graphs.h"
+#include "display/livedisplay.h"
+#include "link/packet.h"
+#include "panels/modes.h"
+#include "support/program_panels.h"
+#include "teach/attributes.h"
+#include "uir_ids.h"
+
+namespace {
+
+class Graphs : public ::testing::Test {
+protected:
+    ProgramPanels program;
+    void SetUp() override { ASSERT_TRUE(program.started); }
+};
+
+void SetCalcmode(int mode)
+{
+    SetCtrlVal(parapanel1, PARAP1_CALCMODE, mode);
+    InitCalcMode();
+    InitEvalMode();
+}
+
+void SelectSource(int s)
+{
+    SetCtrlVal(datapanel, DATAP_SOURCE, s);
+    CallCtrlCallback(datapanel, DATAP_SOURCE, EVENT_COMMIT);
+}
+
+void Frame(int r, int g, int b, int x = 0, int y = 0, int in = 0)
+{
+    dataR = uint16_t(r), dataG = uint16_t(g), dataB = uint16_t(b);
+    dataX = uint16_t(x), dataY = uint16_t(y), dataINT = uint16_t(in);
+    SetPanelData();
+    ShowGraph();
+}
+
+// Table row (1-based) of TTP_CTT, columns 1..5.
+void SetCttRow(int row, std::vector<int> values)
+{
+    for (int c = 0; c < int(values.size()); ++c)
+        SetTableCellVal(ttpanel, TTP_CTT, c + 1, row, values[c]);
+}
+
+void ClearTeachTable()
+{
+    std::fill(std::begin(paraTeachTable), std::end(paraTeachTable), 0);
+}
+
+// The graph widget itself, for what the toolkit does not report (items and their colours): the
+// one at the control's place, or the one shown there when views share the place.
+QCustomPlot *Plot(int panel, int control)
+{
+    int top = 0, left = 0;
+    GetCtrlPos(panel, control, &top, &left);
+    std::vector<QCustomPlot *> here, shown;
+    for (QCustomPlot *p : static_cast<QWidget *>(PanelWidget(panel))->findChildren<QCustomPlot *>())
+        if (p->pos() == QPoint(left, top)) {
+            here.push_back(p);
+            if (!p->isHidden())
+                shown.push_back(p);
+        }
+    const std::vector<QCustomPlot *> &found = here.size() == 1 ? here : shown;
+    EXPECT_EQ(found.size(), 1u) << "no single graph at the place of " << CtrlName(panel, control);
+    return found.size() == 1 ? found[0] : nullptr;
+}
+
+template <class Item> std::vector<Item *> Items(QCustomPlot *plot)
+{
+    std::vector<Item *> out;
+    for (int i = 0; plot && i < plot->itemCount(); ++i)
+        if (auto *it = qobject_cast<Item *>(plot->item(i)))
+            out.push_back(it);
+    return out;
+}
+
+void ExpectBox(QCPItemRect *r, double x1, double y1, double x2, double y2)
+{
+    ASSERT_NE(r, nullptr);
+    EXPECT_DOUBLE_EQ(r->topLeft->coords().x(), x1);
+    EXPECT_DOUBLE_EQ(r->bottomRight->coords().y(), y1);
+    EXPECT_DOUBLE_EQ(r->bottomRight->coords().x(), x2);
+    EXPECT_DOUBLE_EQ(r->topLeft->coords().y(), y2);
+}
+
+void ExpectRange(int panel, int control, UiAxis axis, double min, double max)
+{
+    double lo = 0, hi = 0;
+    GetAxisRange(panel, control, axis, &lo, &hi);
+    EXPECT_EQ(lo, min) << CtrlName(panel, control) << (axis == AXIS_X ? " x" : " y");
+    EXPECT_EQ(hi, max) << CtrlName(panel, control) << (axis == AXIS_X ? " x" : " y");
+}
+
+void ExpectCursor(int panel, int control, double x, double y)
+{
+    double cx = 0, cy = 0;
+    GetGraphCursor(panel, control, 1, &cx, &cy);
+    EXPECT_EQ(cx, x) << CtrlName(panel, control);
+    EXPECT_EQ(cy, y) << CtrlName(panel, control);
+}
+
+} // namespace
+
+TEST_F(Graphs, RgbChartShowsTheHundredNewestSamplesStartingFromZeros)
+{
+    SelectSource(0);
+    Frame(4000, 2000, 100);
+    for (int t = 0; t < 3; ++t) {
+        const std::vector<double> trace = StripChartTrace(datapanel, DATAP_GRAPHRGB, t);
+        ASSERT_EQ(trace.size(), 100u);
+        EXPECT_EQ(std::count(trace.begin(), trace.end() - 1, 0.0), 99) << "trace " << t;
+    }
+    EXPECT_EQ(StripChartTrace(datapanel, DATAP_GRAPHRGB, 0).back(), 4000);
+    EXPECT_EQ(StripChartTrace(datapanel, DATAP_GRAPHRGB, 1).back(), 2000);
+    EXPECT_EQ(StripChartTrace(datapanel, DATAP_GRAPHRGB, 2).back(), 100);
+
+    // After 150 more records the oldest have dropped out, in order.
+    for (int k = 1; k <= 150; ++k)
+        Frame(k, 2 * k, 3 * k);
+    const std::vector<double> red = StripChartTrace(datapanel, DATAP_GRAPHRGB, 0);
+    ASSERT_EQ(red.size(), 100u);
+    EXPECT_EQ(red.front(), 51);
+    EXPECT_EQ(red.back(), 150);
+    EXPECT_EQ(StripChartTrace(datapanel, DATAP_GRAPHRGB, 2).back(), 450);
+}
+
+TEST_F(Graphs, IntensityBandFollowsTheSelectedRowAndKeepsOlderLimits)
+{
+    SetCalcmode(0); // INT and ITO in columns 4 and 5
+    SetCttRow(1, {1000, 1000, 40, 4000, 200});
+    SetCttRow(2, {1000, 1000, 40, 100, 200});
+    SelectSource(2);
+    SetCtrlVal(ttpanel, TTP_NO, 0);
+    InitGraphInt2();
+    ExpectBox(Items<QCPItemRect>(Plot(datapanel, DATAP_GRAPHINTBAND)).at(0), 3800, 0, 4096, 100);
+    Frame(0, 0, 0, 0, 0, 3900);
+
+    SetCtrlVal(ttpanel, TTP_NO, 1);
+    InitGraphInt2();
+    const auto band = Items<QCPItemRect>(Plot(datapanel, DATAP_GRAPHINTBAND));
+    ASSERT_EQ(band.size(), 1u) << "the old band is deleted";
+    ExpectBox(band[0], 0, 0, 300, 100);
+    Frame(0, 0, 0, 0, 0, 150);
+
+    const std::vector<double> in = StripChartTrace(datapanel, DATAP_GRAPHINT, 0);
+    const std::vector<double> hi = StripChartTrace(datapanel, DATAP_GRAPHINT, 1);
+    const std::vector<double> lo = StripChartTrace(datapanel, DATAP_GRAPHINT, 2);
+    ASSERT_EQ(in.size(), 100u);
+    EXPECT_EQ(std::vector<double>(in.end() - 2, in.end()), (std::vector<double>{3900, 150}));
+    EXPECT_EQ(std::vector<double>(hi.end() - 2, hi.end()), (std::vector<double>{4095, 300}));
+    EXPECT_EQ(std::vector<double>(lo.end() - 2, lo.end()), (std::vector<double>{3800, 0}));
+
+    // The 3-D modes take INT and TOL from columns 3 and 4.
+    SetCalcmode(2);
+    SetCttRow(2, {1000, 1000, 2000, 50, 999});
+    InitGraphInt2();
+    ExpectBox(Items<QCPItemRect>(Plot(datapanel, DATAP_GRAPHINTBAND)).at(0), 1950, 0, 2050, 100);
+}
+
+TEST_F(Graphs, ZoomedPlaneFitsTheTaughtRowsAndMovesBothCursors)
+{
+    SetCalcmode(0);
+    SelectSource(3);
+    ClearTeachTable();
+    Frame(0, 0, 0, 2000, 2000, 700);
+    ExpectRange(datapanel, DATAP_GRAPHDATA2, AXIS_X, -25, 10025);
+    ExpectRange(datapanel, DATAP_GRAPHDATA2, AXIS_Y, -25, 10025);
+
+    const uint16_t row[] = {1000, 1200, 100, 800, 50};
+    std::copy(std::begin(row), std::end(row), paraTeachTable + anzTeachValues * 7);
+    Frame(0, 0, 0, 1500, 1100, 700);
+    ExpectRange(datapanel, DATAP_GRAPHDATA2, AXIS_X, 875, 1525);
+    ExpectRange(datapanel, DATAP_GRAPHDATA2, AXIS_Y, 875, 1525);
+    ExpectCursor(datapanel, DATAP_GRAPHDATA2, 1500, 1100);
+    ExpectCursor(datapanel, DATAP_GRAPHINTBAND, 700, 50);
+}
+
+TEST_F(Graphs, ThreeSidedViewFollowsEveryFrameOnlyInThe3DModes)
+{
+    ClearTeachTable();
+    const uint16_t row[] = {1000, 1200, 800, 100, 0};
+    std::copy(std::begin(row), std::end(row), paraTeachTable);
+    SelectSource(1);
+
+    SetCalcmode(0);
+    Frame(300, 2000, 1000, 1500, 1100, 800);
+    ExpectCursor(datapanel, DATAP_GRAPHDATA1, 1500, 1100);
+    double x = 0, y = 0;
+    GetGraphCursor(p3sidesview, P3SIDESVIEW_XY, 1, &x, &y);
+    EXPECT_NE(x, 1500) << "the 2-D modes leave the three-sided view alone";
+
+    SetCalcmode(2);
+    for (int k = 0; k < 100; ++k)
+        Frame(300 + k, 2000 - k, 1000, 1500, 1100, 800);
+    ExpectRange(p3sidesview, P3SIDESVIEW_XY, AXIS_X, 875, 1525);
+    ExpectRange(p3sidesview, P3SIDESVIEW_XY, AXIS_Y, 875, 1525);
+    ExpectRange(p3sidesview, P3SIDESVIEW_XINT, AXIS_X, 875, 1525);
+    ExpectRange(p3sidesview, P3SIDESVIEW_XINT, AXIS_Y, 475, 1125);
+    ExpectRange(p3sidesview, P3SIDESVIEW_YINT, AXIS_X, 1075, 1325);
+    ExpectRange(p3sidesview, P3SIDESVIEW_YINT, AXIS_Y, 675, 925);
+    ExpectCursor(p3sidesview, P3SIDESVIEW_XY, 1500, 1100);
+    ExpectCursor(p3sidesview, P3SIDESVIEW_XINT, 1500, 800);
+    ExpectCursor(p3sidesview, P3SIDESVIEW_YINT, 1100, 800);
+    ExpectRange(p3sidesview, P3SIDESVIEW_RGB, AXIS_Y, 285, 2015);
+    EXPECT_EQ(StripChartTrace(p3sidesview, P3SIDESVIEW_RGB, 0).back(), 399);
+    EXPECT_EQ(StripChartTrace(p3sidesview, P3SIDESVIEW_RGB, 1).size(), 100u);
+}
+
+TEST_F(Graphs, StaticPlotsAreDrawnOnceInTheRowColours)
+{
+    for (int i = 0; i < anzVec; ++i) {
+        const uint16_t row[] = {uint16_t(1000 + 10 * i), uint16_t(2000 + 10 * i), uint16_t(500 + i), uint16_t(40 + i), 0};
+        std::copy(std::begin(row), std::end(row), paraTeachTable + anzTeachValues * i);
+    }
+    SetRowIndicatorColor(4, 0x123456);
+
+    SetCalcmode(2);
+    InitGraphs();
+    InitGraphs(); // redrawn, not piled up
+    EXPECT_EQ(GraphPlotCount(datapanel, DATAP_GRAPHDATA1), 1) << "the edge X + Y = 4095";
+    EXPECT_EQ(GraphPlotCount(datapanel, DATAP_GRAPHDATA2), 3 * anzVec);
+    EXPECT_EQ(GraphPlotCount(datapanel, DATAP_GRAPHINTBAND), 1);
+    for (int control : {P3SIDESVIEW_XY, P3SIDESVIEW_XINT, P3SIDESVIEW_YINT})
+        EXPECT_EQ(GraphPlotCount(p3sidesview, control), anzVec) << CtrlName(p3sidesview, control);
+
+    // Row 4 of the X/INT side: X 1040, INT 504, TOL 44.
+    const auto sides = Items<QCPItemEllipse>(Plot(p3sidesview, P3SIDESVIEW_XINT));
+    ASSERT_EQ(sides.size(), size_t(anzVec));
+    EXPECT_EQ(sides[4]->pen().color().rgb() & 0xFFFFFF, 0x123456u);
+    EXPECT_EQ(sides[4]->brush().style(), Qt::NoBrush);
+    EXPECT_DOUBLE_EQ(sides[4]->topLeft->coords().x(), 1040 - 44);
+    EXPECT_DOUBLE_EQ(sides[4]->topLeft->coords().y(), 504 + 44);
+    EXPECT_DOUBLE_EQ(sides[4]->bottomRight->coords().x(), 1040 + 44);
+    EXPECT_DOUBLE_EQ(sides[4]->bottomRight->coords().y(), 504 - 44);
+    EXPECT_EQ(sides[0]->pen().color().rgb() & 0xFFFFFF, uint32_t(sicolarr[0]));
+
+    // The s/i modes: no plane edge, tolerance circles from word 2, no three-sided view.
+    SetCalcmode(1);
+    SelectSource(3);
+    InitGraphs();
+    EXPECT_EQ(GraphPlotCount(datapanel, DATAP_GRAPHDATA1), 0);
+    EXPECT_EQ(GraphPlotCount(p3sidesview, P3SIDESVIEW_XY), 0);
+    const auto circles = Items<QCPItemEllipse>(Plot(datapanel, DATAP_GRAPHDATA2));
+    ASSERT_EQ(circles.size(), size_t(3 * anzVec));
+    EXPECT_DOUBLE_EQ(circles[3]->topLeft->coords().x(), 1010 - 501); // row 1, first of three
+    EXPECT_DOUBLE_EQ(circles[5]->bottomRight->coords().x(), 1010 + 501 + 0.005);
+}
