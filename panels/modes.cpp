@@ -9,6 +9,7 @@
 #include "panels/navigation.h"
 #include "platform/popup.h"
 #include "platform/ui.h"
+#include "teach/teachpanel1.h"
 #include "uir_ids.h"
 
 uint16_t source = 0;
@@ -90,14 +91,6 @@ const CalcModeNames calcModeNames[] = {
     {{"s", "i", "siTO", "M", "MTO"}, {"s/i", "M", "s/i M"}, {}},
     {{"X", "Y", "INT", "TOL", ""}, {"X/Y", "INT", "X/Y/INT"}, {"X/Y", "X/INT", "Y/INT"}},
     {{"s", "i", "M", "TOL", ""}, {"s/i", "M", "s/i/M"}, {"s/i", "s/M", "i/M"}},
-};
-
-struct FamilyLook {
-    const char *names[3];    // X, Y, INT or s, i, M
-    int xLabelBg, xTextBg;   // DATAP_DISPX
-    int yLabelBg, yTextBg;   // DATAP_DISPY
-    double data1Y, data1X;   // DATAP_GRAPHDATA1 axis maxima
-    double intY, intBandX;   // DATAP_GRAPHINT y, DATAP_GRAPHINTBAND x
 };
 
 const FamilyLook xyFamily = {{"X", "Y", "INT"}, 0xE0E0E0, 0xFF0000, 0xE0E0E0, 0x00FF00, 4096, 4096, 4096, 4096};
@@ -221,20 +214,29 @@ void InitCalcMode()
     DisplayPanel(p3sidesview);
 }
 
+const FamilyLook &FamilyLookOf(int calcmode)
+{
+    return (calcmode == CALC_XY_INT || calcmode == CALC_XY_INT_3D) ? xyFamily : siFamily;
+}
+
+void SetFamilyDisplays(int panel, int dispX, int dispY, int dispInt, const FamilyLook &look)
+{
+    SetCtrlLabel(panel, dispX, look.names[0]);
+    SetCtrlLabel(panel, dispY, look.names[1]);
+    SetCtrlLabel(panel, dispInt, look.names[2]);
+    SetCtrlColor(panel, dispX, COLOR_LABEL_BG, look.xLabelBg);
+    SetCtrlColor(panel, dispX, COLOR_TEXT_BG, look.xTextBg);
+    SetCtrlColor(panel, dispY, COLOR_LABEL_BG, look.yLabelBg);
+    SetCtrlColor(panel, dispY, COLOR_TEXT_BG, look.yTextBg);
+}
+
 void SetDispNames()
 {
     paraCalcmode = Read(parapanel1, PARAP1_CALCMODE);
     if (paraCalcmode > CALC_SI_M_3D)
         return;
-    const FamilyLook &look = (paraCalcmode == CALC_XY_INT || paraCalcmode == CALC_XY_INT_3D) ? xyFamily : siFamily;
-
-    SetCtrlLabel(datapanel, DATAP_DISPX, look.names[0]);
-    SetCtrlLabel(datapanel, DATAP_DISPY, look.names[1]);
-    SetCtrlLabel(datapanel, DATAP_DISPINT, look.names[2]);
-    SetCtrlColor(datapanel, DATAP_DISPX, COLOR_LABEL_BG, look.xLabelBg);
-    SetCtrlColor(datapanel, DATAP_DISPX, COLOR_TEXT_BG, look.xTextBg);
-    SetCtrlColor(datapanel, DATAP_DISPY, COLOR_LABEL_BG, look.yLabelBg);
-    SetCtrlColor(datapanel, DATAP_DISPY, COLOR_TEXT_BG, look.yTextBg);
+    const FamilyLook &look = FamilyLookOf(paraCalcmode);
+    SetFamilyDisplays(datapanel, DATAP_DISPX, DATAP_DISPY, DATAP_DISPINT, look);
 
     for (int control : {DATAP_GRAPHDATA1, DATAP_GRAPHDATA2, DATAP_GRAPHINTBAND})
         DeleteGraphPlots(datapanel, control, true);
@@ -350,4 +352,5 @@ void InitPanelCtrlAttr()
     InitColorGroups();
     InitMaxVecNo();
     DispVis();
+    InitTeachPanel();
 }

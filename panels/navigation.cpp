@@ -1,9 +1,12 @@
 #include "panels/navigation.h"
 #include "app/infotexts.h"
 #include "app/startup.h"
+#include "display/graphs.h"
+#include "link/live.h"
 #include "link/transport.h"
 #include "platform/events.h"
 #include "record/recorder.h"
+#include "teach/teachpanel1.h"
 #include "uir_ids.h"
 
 namespace {
@@ -142,13 +145,28 @@ static int SwitchDisp(int event, int display, const char *info)
 
 int CBF_ButtonShowGraph(int, int, int event, void *, int, int) { return SwitchDisp(event, 2, InfoButtonShowGraph); }
 int CBF_ButtonGpClose(int, int, int event, void *, int, int) { return SwitchDisp(event, 1, InfoButtonClosePanel); }
+// Captures need frames: the live loop runs while teach panel 1 is open, unless it already does.
 int CBF_ButtonTeachMeanVal(int, int, int event, void *, int, int)
 {
-    return SwitchDisp(event, 3, InfoButtonTeachMeanVal);
+    if (event == EVENT_COMMIT) {
+        ShowChildPanelDisp(3);
+        InitTeachPanel();
+        if (poll == 0) {
+            SetButtonsDimmed(1);
+            InitGraphs();
+            GetData();
+            SetButtonsDimmed(0);
+        }
+    }
+    return InfoCallback(event, InfoButtonTeachMeanVal);
 }
 int CBF_ButtonTeachRecVal(int, int, int event, void *, int, int)
 {
-    return SwitchDisp(event, 4, InfoButtonTeachRecVal);
+    if (event == EVENT_COMMIT) {
+        ShowChildPanelDisp(4);
+        InitTeachPanel();
+    }
+    return InfoCallback(event, InfoButtonTeachRecVal);
 }
 int CBF_ButtonCloseTeachPanel(int, int, int event, void *, int, int)
 {

@@ -8,6 +8,7 @@
 #include "link/transfer.h"
 #include "panels/modes.h"
 #include "panels/navigation.h"
+#include "teach/teachpanel1.h"
 #include "teach/tolerance.h"
 #include "uir_ids.h"
 
@@ -95,10 +96,9 @@ static int ShapeOnCommit(int event, const char *info, void (*shape)(), void (*th
     return InfoCallback(event, info);
 }
 
-// InitTeachPanel follows InitEvalMode here once teach panel 1 exists.
 int CBF_Evalmode(int, int, int event, void *, int, int)
 {
-    return ShapeOnCommit(event, InfoEditEvalmode, InitEvalMode);
+    return ShapeOnCommit(event, InfoEditEvalmode, InitEvalMode, InitTeachPanel);
 }
 
 // A new calculation mode goes to the sensor's RAM at once, whatever target was chosen before.
@@ -110,7 +110,8 @@ int CBF_Calcmode(int, int, int event, void *, int, int)
         SortTableTolerance();
         SendPara();
         InitCalcMode();
-        InitEvalMode(); // InitTeachPanel follows here once teach panel 1 exists
+        InitEvalMode();
+        InitTeachPanel();
         SetButtonsDimmed(0);
     }
     return InfoCallback(event, InfoEditCalcMode);
