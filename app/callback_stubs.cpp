@@ -6,31 +6,6 @@
 // MAINP
 // PARAP1
 // TTP
-int CBF_ButtonApplyFromAll(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonApplyFromAll);
-}
-
-int CBF_ButtonResetTable(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonResetTable);
-}
-
-int CBF_ButtonTeachDataTo(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoButtonTeachDataTo);
-}
-
-int CBF_EditNo(int, int, int event, void *, int, int)
-{
-    return InfoCallback(event, InfoEditNo);
-}
-
-int CBF_GridCtt(int, int, int, void *, int, int)
-{
-    return 0;
-}
-
 // DATAP
 // TAP
 // INTERFACEP

@@ -69,11 +69,7 @@ void PlotTeachCircles()
             PlotCircle(p3sidesview, P3SIDESVIEW_XINT, x - t, in - t, x + t, in + t, rgb);
             PlotCircle(p3sidesview, P3SIDESVIEW_YINT, y - t, in - t, y + t, in + t, rgb);
         }
-        PlotCircle(datapanel, DATAP_GRAPHDATA2, x - t, y - t, x + t, y + t, rgb);
-        PlotCircle(datapanel, DATAP_GRAPHDATA2, x - t + thickenShift, y - t + thickenShift, x + t + thickenShift,
-                   y + t + thickenShift, rgb);
-        PlotCircle(datapanel, DATAP_GRAPHDATA2, x - t + thickenLow, y - t + thickenLow, x + t + thickenHigh,
-                   y + t + thickenHigh, rgb);
+        PlotThickCircle(datapanel, DATAP_GRAPHDATA2, x, y, t, rgb);
     }
 }
 
@@ -89,6 +85,14 @@ void PlotPlaneEdge()
 }
 
 } // namespace
+
+void PlotThickCircle(int panel, int control, double x, double y, double t, int rgb)
+{
+    PlotCircle(panel, control, x - t, y - t, x + t, y + t, rgb);
+    PlotCircle(panel, control, x - t + thickenShift, y - t + thickenShift, x + t + thickenShift, y + t + thickenShift,
+               rgb);
+    PlotCircle(panel, control, x - t + thickenLow, y - t + thickenLow, x + t + thickenHigh, y + t + thickenHigh, rgb);
+}
 
 void PlotHistory(int panel, int control, const double *history)
 {

@@ -19,6 +19,10 @@ void ShowGraphData2();   // the zoomed colour plane and the intensity cursor
 void InitGraphs();       // redraws every static plot
 void InitGraphInt2();    // redraws the selected row's intensity band
 
+// The tolerance circle of radius t around (x, y), drawn three times slightly offset so it reads
+// as a thick line (the zoomed plane, APPLY FROM ALL).
+void PlotThickCircle(int panel, int control, double x, double y, double t, int rgb);
+
 // Shared with the three-sided view.
 void PlotHistory(int panel, int control, const double *history);
 void SetSquareRanges(int panel, int control, AxisView h, AxisView v);
