@@ -55,15 +55,19 @@ void RunDataLoop(void (*showFrame)())
     }
 }
 
+void RunLoopFromPanels(void (*loop)())
+{
+    SetButtonsDimmed(1);
+    GetPanelValues();
+    InitGraphs();
+    loop();
+    SetButtonsDimmed(0);
+}
+
 int CBF_ButtonGo(int, int, int event, void *, int, int)
 {
-    if (event == EVENT_COMMIT) {
-        SetButtonsDimmed(1);
-        GetPanelValues();
-        InitGraphs();
-        GetData();
-        SetButtonsDimmed(0);
-    }
+    if (event == EVENT_COMMIT)
+        RunLoopFromPanels(GetData);
     return InfoCallback(event, InfoButtonGo);
 }
 

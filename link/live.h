@@ -7,6 +7,9 @@ inline constexpr double framePause = 0.010; // seconds between two data frames
 void GetData();
 // The same loop with another step for each frame received (still in szReadBuf).
 void RunDataLoop(void (*showFrame)());
+// GO and its kind: transfer controls dimmed, the panels read, the graphs redrawn, then `loop`
+// until it ends.
+void RunLoopFromPanels(void (*loop)());
 
 // Waits until Timer() reaches `end`, processing events all the while; the pause between frames.
 void PauseUntil(double end);
