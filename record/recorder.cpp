@@ -147,6 +147,7 @@ void RecordFrame()
     otcrec = 0;
     CalcRecTime();
     double counter = 0;
+    SetCtrlVal(recpanel, RECP_COUNTER, counter);
     while (poll == 1) {
         recstart = Timer();
         order = CMD_GET_DATA;
@@ -199,6 +200,7 @@ void TriggeredRecord()
     FlushLink();
     SendFrame(tcpWriteTimeoutMs);
     double counter = 0;
+    SetCtrlVal(recpanel, RECP_COUNTER, counter);
     poll = 1;
     while (poll == 1) {
         if (!WaitTriggeredFrame())
