@@ -75,20 +75,109 @@ QPen pen(int rgb)
     return QPen(ToColor(rgb), 1);
 }
 
+QCPScatterStyle dotStyle(int rgb)
+{
+    return QCPScatterStyle(QCPScatterStyle::ssDisc, ToColor(rgb), 4);
+}
+
 QCPCurve *newCurve(QCustomPlot *plot, int rgb, bool points)
 {
     auto *cv = new QCPCurve(plot->xAxis, plot->yAxis);
     cv->setPen(pen(rgb));
     if (points) {
         cv->setLineStyle(QCPCurve::lsNone);
-        cv->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, ToColor(rgb), 4));
+        cv->setScatterStyle(dotStyle(rgb));
     }
     return cv;
 }
 
+} // namespace
+
+namespace uitk {
+
+// PlotPoint dots, painted once each into an image kept between repaints: a recording adds one dot
+// per frame to tens of thousands, and drawing them all on every repaint made each frame cost more
+// than the pause between frames. The image is painted anew only when the axes or the plot area change.
+class DotCanvas : public QCPLayerable {
+public:
+    struct Dot {
+        double x, y;
+        int rgb;
+    };
+    std::vector<Dot> dots;
+
+    explicit DotCanvas(QCustomPlot *plot) : QCPLayerable(plot) {}
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter *) const override {}
+    QRect clipRect() const override { return mParentPlot->axisRect()->rect(); }
+
+    void draw(QCPPainter *painter) override
+    {
+        QCPAxis *xAxis = mParentPlot->xAxis, *yAxis = mParentPlot->yAxis;
+        const QRect area = clipRect();
+        const double dpr = mParentPlot->bufferDevicePixelRatio();
+        if (area != paintedArea || dpr != paintedDpr || xAxis->range() != paintedX || yAxis->range() != paintedY ||
+            painted > dots.size()) {
+            image = QImage(area.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(dpr);
+            image.fill(Qt::transparent);
+            sprites.clear();
+            painted = 0;
+            paintedArea = area;
+            paintedDpr = dpr;
+            paintedX = xAxis->range();
+            paintedY = yAxis->range();
+        }
+        if (painted < dots.size()) {
+            QPainter p(&image);
+            for (; painted < dots.size(); ++painted) {
+                const Dot &d = dots[painted];
+                const double px = xAxis->coordToPixel(d.x) - area.left(), py = yAxis->coordToPixel(d.y) - area.top();
+                if (!(px > -spriteHalf && py > -spriteHalf && px < area.width() + spriteHalf &&
+                      py < area.height() + spriteHalf))
+                    continue; // off the plot area, or NaN
+                p.drawImage(QPointF(std::round(px) - spriteHalf, std::round(py) - spriteHalf), sprite(d.rgb));
+            }
+        }
+        painter->drawImage(area.topLeft(), image);
+    }
+
+private:
+    static constexpr int spriteHalf = 4;
+    QImage image;
+    size_t painted = 0;
+    QRect paintedArea;
+    double paintedDpr = 0;
+    QCPRange paintedX, paintedY;
+    std::map<int, QImage> sprites;
+
+    // One dot as a scatter of the plot would draw it, centred on a pixel corner.
+    const QImage &sprite(int rgb)
+    {
+        QImage &img = sprites[rgb];
+        if (img.isNull()) {
+            img = QImage(QSize(2 * spriteHalf, 2 * spriteHalf) * paintedDpr, QImage::Format_ARGB32_Premultiplied);
+            img.setDevicePixelRatio(paintedDpr);
+            img.fill(Qt::transparent);
+            QCPPainter p(&img);
+            p.setRenderHint(QPainter::Antialiasing);
+            const QCPScatterStyle style = dotStyle(rgb);
+            style.applyTo(&p, pen(rgb));
+            style.drawShape(&p, spriteHalf, spriteHalf);
+        }
+        return img;
+    }
+};
+
+} // namespace uitk
+
+namespace {
+
 // The plotted data point nearest to a pixel position; false when nothing is plotted.
-bool nearestPoint(QCustomPlot *plot, const QPointF &px, double *x, double *y)
+bool nearestPoint(const GraphState &g, const QPointF &px, double *x, double *y)
 {
+    QCustomPlot *plot = g.plot;
     double best = std::numeric_limits<double>::max();
     bool found = false;
     auto consider = [&](double kx, double vy) {
@@ -113,6 +202,9 @@ bool nearestPoint(QCustomPlot *plot, const QPointF &px, double *x, double *y)
                 consider(it->key, it->value);
         }
     }
+    if (g.dots)
+        for (const DotCanvas::Dot &d : g.dots->dots)
+            consider(d.x, d.y);
     return found;
 }
 
@@ -120,7 +212,7 @@ void moveCursorTo(GraphState &g, int cursor, const QPointF &px)
 {
     double x = g.plot->xAxis->pixelToCoord(px.x()), y = g.plot->yAxis->pixelToCoord(px.y());
     if (g.snap)
-        nearestPoint(g.plot, px, &x, &y);
+        nearestPoint(g, px, &x, &y);
     g.cursors[cursor]->position->setCoords(x, y);
     Replot(g.plot);
 }
@@ -310,10 +402,9 @@ int PlotPoint(int panel, int control, double x, double y, int rgb)
     GraphState *g = graphOf(panel, control);
     if (!g)
         return -1;
-    QCPCurve *&run = g->pointRuns[rgb];
-    if (!run)
-        run = newCurve(g->plot, rgb, true);
-    run->addData(x, y);
+    if (!g->dots)
+        g->dots = new DotCanvas(g->plot);
+    g->dots->dots.push_back({x, y, rgb});
     fitPoints(*g, &x, &y, 1);
     return addPlot(*g);
 }
@@ -355,7 +446,8 @@ void DeleteGraphPlots(int panel, int control, bool redrawNow)
             g->plot->removeItem(it);
     }
     g->lineRuns.clear();
-    g->pointRuns.clear();
+    delete g->dots;
+    g->dots = nullptr;
     g->plotCount = 0;
     if (g->growX)
         g->plot->xAxis->setRange(g->homeX[0], g->homeX[1]);

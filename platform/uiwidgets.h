@@ -20,6 +20,8 @@ class QCPItemTracer;
 
 namespace uitk {
 
+class DotCanvas; // ui_graphs.cpp
+
 // ---- the resource, read once by UiLoadResource ----
 struct ResCtrl {
     QJsonObject def;
@@ -59,9 +61,9 @@ struct GraphState {
     bool snap = false;
     std::vector<QCPItemTracer *> cursors;
     int dragCursor = -1;
-    // Contiguous PlotLine segments of one colour go into one curve; same for PlotPoint dots.
+    // Contiguous PlotLine segments of one colour go into one curve.
     std::map<int, QCPCurve *> lineRuns;
-    std::map<int, QCPCurve *> pointRuns;
+    DotCanvas *dots = nullptr; // every PlotPoint dot, made at the first one
     // Resource key "autoscale": axes that grow to take in every plotted point, and the ranges
     // they return to when the plots are deleted.
     bool growX = false, growY = false;

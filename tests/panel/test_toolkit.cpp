@@ -621,6 +621,38 @@ TEST_F(Toolkit, DraggedCursorSnapsOntoAPlottedPoint)
     EXPECT_EQ(committing(TOP_GRAPH), std::vector<int>{EVENT_COMMIT});
 }
 
+// Dots are painted once and kept between repaints: new ones must join, and the kept picture must
+// be redone when the axes move and dropped with the plots.
+TEST_F(Toolkit, PlottedDotsStayInPlaceAcrossRepaints)
+{
+    auto *plot = widget<QCustomPlot>(top, TOP_GRAPH);
+    SetGraphCursor(top, TOP_GRAPH, 1, 0, 0); // crosshair out of the way
+    auto shownAt = [&](double x, double y) {
+        plot->replot();
+        const QImage shot = plot->grab().toImage();
+        return QColor(shot.pixel(int(plot->xAxis->coordToPixel(x)), int(plot->yAxis->coordToPixel(y)))).rgb() &
+               0xFFFFFF;
+    };
+    PlotPoint(top, TOP_GRAPH, 20, 30, 0xFF0000);
+    EXPECT_EQ(shownAt(20, 30), 0xFF0000u);
+    EXPECT_EQ(shownAt(60, 70), 0xFFFFFFu);
+    PlotPoint(top, TOP_GRAPH, 60, 70, 0x0000FF);
+    EXPECT_EQ(shownAt(60, 70), 0x0000FFu);
+    EXPECT_EQ(shownAt(20, 30), 0xFF0000u);
+
+    SetAxisRange(top, TOP_GRAPH, AXIS_X, 10, 210);
+    EXPECT_EQ(shownAt(20, 30), 0xFF0000u);
+    EXPECT_EQ(shownAt(60, 70), 0x0000FFu);
+    EXPECT_EQ(shownAt(50, 30), 0xFFFFFFu) << "where the red dot was before the axis moved";
+
+    DeleteGraphPlots(top, TOP_GRAPH, true);
+    EXPECT_EQ(shownAt(20, 30), 0xFFFFFFu);
+    EXPECT_EQ(shownAt(60, 70), 0xFFFFFFu);
+    PlotPoint(top, TOP_GRAPH, 60, 70, 0x00FF00);
+    EXPECT_EQ(shownAt(60, 70), 0x00FF00u);
+    EXPECT_EQ(GraphPlotCount(top, TOP_GRAPH), 1);
+}
+
 TEST_F(Toolkit, StripChartShowsTheNewestSamples)
 {
     std::vector<double> history(300);
