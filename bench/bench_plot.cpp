@@ -25,80 +25,64 @@ QCustomPlot *GraphWidget(int panel, int control)
     return nullptr;
 }
 
-// Teach panel 2 shown with `held` dots spread over its X/Y graph; null (reason in the state) otherwise.
-QCustomPlot *HeldDots(benchmark::State &state, int held)
+// Teach panel 2 shown with `held` dots spread over its X/Y graph.
+QCustomPlot *HeldDots(int held)
 {
     ShowChildPanelDisp(4);
     DeleteGraphPlots(teachpanel2, TEACHP2_GRAPHXY, true);
     for (int k = 0; k < held; ++k)
         PlotPoint(teachpanel2, TEACHP2_GRAPHXY, 100 + k % 3897, 150 + (k * 7) % 3889, 0xFF0000);
-    QCustomPlot *plot = GraphWidget(teachpanel2, TEACHP2_GRAPHXY);
-    if (!plot)
-        state.SkipWithError("teach panel 2 has no X/Y graph widget");
     QApplication::processEvents();
-    return plot;
+    return GraphWidget(teachpanel2, TEACHP2_GRAPHXY);
+}
+
+// Seconds per iteration of step(plot, k), k = 0, 1, ..., with range(0) dots held.
+template <class Step>
+double PerIteration(benchmark::State &state, Step step)
+{
+    ProgramPanels program;
+    QCustomPlot *plot = program.started ? HeldDots(int(state.range(0))) : nullptr;
+    if (!plot) {
+        state.SkipWithError("the program's panels or the X/Y graph of teach panel 2 did not load");
+        return 0;
+    }
+    int k = 0;
+    const double t0 = Timer();
+    for (auto _ : state) {
+        step(plot, k++);
+        QApplication::processEvents(); // the queued replot
+        QApplication::processEvents(); // the repaint it posts
+    }
+    return (Timer() - t0) / double(state.iterations());
 }
 
 void BM_AddDot(benchmark::State &state)
 {
-    ProgramPanels program;
-    QCustomPlot *plot = program.started ? HeldDots(state, int(state.range(0))) : nullptr;
-    if (!plot)
-        return state.SkipWithError("the program's panels did not load");
-    int k = 0;
-    const double t0 = Timer();
-    for (auto _ : state) {
+    state.counters["share_of_pause"] = PerIteration(state, [](QCustomPlot *, int k) {
         const double x = 200 + k % 3001, y = 300 + (k * 13) % 2999;
-        ++k;
         PlotPoint(teachpanel2, TEACHP2_GRAPHXY, x, y, 0xFF0000);
         SetGraphCursor(teachpanel2, TEACHP2_GRAPHXY, 1, x, y);
-        QApplication::processEvents(); // the queued replot
-        QApplication::processEvents(); // the repaint it posts
-    }
-    state.counters["share_of_pause"] = (Timer() - t0) / double(state.iterations()) / framePause;
+    }) / framePause;
 }
 BENCHMARK(BM_AddDot)->ArgName("held")->Arg(0)->Arg(10000)->Arg(60000)->MinTime(0.3)->Unit(benchmark::kMillisecond);
 
 void BM_RepaintAllDots(benchmark::State &state)
 {
-    ProgramPanels program;
-    QCustomPlot *plot = program.started ? HeldDots(state, int(state.range(0))) : nullptr;
-    if (!plot)
-        return state.SkipWithError("the program's panels did not load");
-    int k = 0;
-    const double t0 = Timer();
-    for (auto _ : state) {
-        SetAxisRange(teachpanel2, TEACHP2_GRAPHXY, AXIS_X, 0, 4096 + (k++ % 2));
+    state.counters["share_of_block_bound"] = PerIteration(state, [](QCustomPlot *plot, int k) {
+        SetAxisRange(teachpanel2, TEACHP2_GRAPHXY, AXIS_X, 0, 4096 + k % 2);
         plot->replot();
-        QApplication::processEvents();
-    }
-    state.counters["share_of_block_bound"] = (Timer() - t0) / double(state.iterations()) / blockBound;
+    }) / blockBound;
 }
 BENCHMARK(BM_RepaintAllDots)->ArgName("held")->Arg(0)->Arg(10000)->Arg(60000)->MinTime(0.3)->Unit(benchmark::kMillisecond);
 
 void BM_DragSnappingCursor(benchmark::State &state)
 {
-    ProgramPanels program;
-    QCustomPlot *plot = program.started ? HeldDots(state, int(state.range(0))) : nullptr;
-    if (!plot)
-        return state.SkipWithError("the program's panels did not load");
-    const QPointF from = plot->axisRect()->center();
-    auto send = [&](QEvent::Type type, QPointF at) {
-        QMouseEvent e(type, at, plot->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    state.counters["share_of_pause"] = PerIteration(state, [](QCustomPlot *plot, int k) {
+        const QPointF at = plot->axisRect()->center() + QPointF(k % 40, (k * 3) % 40);
+        const QEvent::Type type = k == 0 ? QEvent::MouseButtonPress : QEvent::MouseMove;
+        QMouseEvent e(type, at, plot->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(plot, &e);
-    };
-    send(QEvent::MouseButtonPress, from);
-    int k = 0;
-    const double t0 = Timer();
-    for (auto _ : state) {
-        send(QEvent::MouseMove, from + QPointF(k % 40, (k * 3) % 40));
-        ++k;
-        QApplication::processEvents();
-        QApplication::processEvents();
-    }
-    state.counters["share_of_pause"] = (Timer() - t0) / double(state.iterations()) / framePause;
-    send(QEvent::MouseButtonRelease, from);
+    }) / framePause;
 }
 BENCHMARK(BM_DragSnappingCursor)->ArgName("held")->Arg(0)->Arg(10000)->Arg(60000)->MinTime(0.3)->Unit(benchmark::kMillisecond);
 
