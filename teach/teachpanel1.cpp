@@ -12,6 +12,7 @@
 #include "panels/panelvalues.h"
 #include "platform/events.h"
 #include "platform/ui.h"
+#include "teach/teachtable.h"
 #include "uir_ids.h"
 
 uint16_t meanr = 0, meang = 0, meanb = 0, meanx = 0, meany = 0, meanint = 0;
@@ -292,12 +293,6 @@ void TeachToTable()
         SetTableCellVal(ttpanel, TTP_CTT, 5, row, int(ito));
     }
     AdvanceTeachRowNo(teachpanel1, TEACHP1_ROWNO, r);
-}
-
-void AdvanceTeachRowNo(int panel, int control, int r)
-{
-    if (GetCtrlInt(ttpanel, TTP_INC) == 1 && r < anzVec - 1)
-        SetCtrlVal(panel, control, r + 1);
 }
 
 // ---- callbacks ----------------------------------------------------------------------------------

@@ -35,5 +35,3 @@ void CalcMeanValues();
 void CalcMaxDelta();
 void TeachToTable();
 
-// Auto increment of a teach panel's row field after TEACH, when TTP_INC is on.
-void AdvanceTeachRowNo(int panel, int control, int r);

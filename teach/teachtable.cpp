@@ -81,6 +81,12 @@ void WriteTeachRow(int r, uint16_t x, uint16_t y, uint16_t intensity)
     }
 }
 
+void AdvanceTeachRowNo(int panel, int control, int r)
+{
+    if (GetCtrlInt(ttpanel, TTP_INC) == 1 && r < anzVec - 1)
+        SetCtrlVal(panel, control, r + 1);
+}
+
 void TeachDataTo()
 {
     // X and Y as shown, which is the last frame received.
@@ -88,8 +94,7 @@ void TeachDataTo()
     dataY = uint16_t(GetCtrlInt(datapanel, DATAP_DISPY));
     const int r = GetCtrlInt(ttpanel, TTP_NO);
     WriteTeachRow(r, dataX, dataY, dataINT);
-    if (GetCtrlInt(ttpanel, TTP_INC) == 1 && r < anzVec - 1)
-        SetCtrlVal(ttpanel, TTP_NO, r + 1);
+    AdvanceTeachRowNo(ttpanel, TTP_NO, r);
     if (GetCtrlInt(tapanel, TAP_SETCOLOR) == SETCOLOR_AUTO)
         SetRowIndicatorColor(r, rgbcolor);
 }

@@ -16,6 +16,8 @@ TeachDefault TeachDefaults(int evalmode, int pmode, int calcmode);
 // tolerances for the modes now selected on PARAP1 (read into paraCalcmode, paraEvalmode,
 // paraPmode). In the 3-D modes column 5 keeps its value. Nothing is rounded or clamped.
 void WriteTeachRow(int r, uint16_t x, uint16_t y, uint16_t intensity);
+// The auto-increment switch TTP_INC moves a row field (of TTP or a teach panel) on after TEACH.
+void AdvanceTeachRowNo(int panel, int control, int r);
 
 void TeachDataTo();  // the last measured colour into row TTP_NO
 void ResetTable();   // every value cell to 1, the three row fields to 0, the graphs cleared
