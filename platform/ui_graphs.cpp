@@ -1,7 +1,9 @@
 // XY graphs and strip charts over QCustomPlot.
 #include "platform/uiwidgets.h"
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QMouseEvent>
+#include <QTimer>
 #include <qcustomplot.h>
 #include <cmath>
 #include <limits>
@@ -34,25 +36,74 @@ QCustomPlot *plotOf(int panel, int control)
     return nullptr;
 }
 
-// Hidden graphs (the six of the graph panel not chosen, the views of the data panel not
-// selected) skip their redraws and catch up once when they are shown.
-class ReplotOnShow : public QObject {
+// Live frames change a plot up to 100 times a second, far more often than anyone can follow, and
+// each repaint draws the whole plot. A change is drawn on the next turn of the event loop, right
+// after the updates of its frame, once repaintGap has passed since the last repaint; sooner
+// changes wait for a later one, and a single-shot timer draws the latest state when no further
+// change comes. Hidden plots (the graphs of the graph panel not chosen, the views of the data
+// panel not selected) skip their repaints and catch up once when they are shown.
+const int repaintGap = 25;  // ms
+const int repaintLate = 12; // ms after the gap: later than the next frame's change, so repaints keep to the frames
+
+class Repainter : public QObject {
 public:
-    using QObject::QObject;
+    explicit Repainter(QCustomPlot *plot) : QObject(plot), plot(plot)
+    {
+        timer.setSingleShot(true);
+        timer.setTimerType(Qt::PreciseTimer);
+        connect(&timer, &QTimer::timeout, this, [this] { DrawNow(); });
+        plot->installEventFilter(this);
+        all()[plot] = this;
+    }
+    ~Repainter() override { all().erase(plot); }
+
+    static Repainter *Of(QCustomPlot *plot)
+    {
+        auto it = all().find(plot);
+        return it == all().end() ? nullptr : it->second;
+    }
+    static std::map<QCustomPlot *, Repainter *> &all()
+    {
+        static std::map<QCustomPlot *, Repainter *> repainters;
+        return repainters;
+    }
+
+    void Request()
+    {
+        if (!plot->isVisible() || (timer.isActive() && timer.interval() == 0))
+            return;
+        const qint64 since = drawn.isValid() ? drawn.elapsed() : repaintGap;
+        if (since >= repaintGap)
+            timer.start(0);
+        else if (!timer.isActive())
+            timer.start(int(repaintGap - since + repaintLate));
+    }
+    void DrawNow()
+    {
+        timer.stop();
+        drawn.start();
+        plot->replot();
+    }
+    bool Pending() const { return timer.isActive(); }
 
 protected:
-    bool eventFilter(QObject *obj, QEvent *e) override
+    bool eventFilter(QObject *, QEvent *e) override
     {
         if (e->type() == QEvent::Show)
-            static_cast<QCustomPlot *>(obj)->replot(QCustomPlot::rpQueuedReplot);
+            Request();
         return false;
     }
+
+private:
+    QCustomPlot *plot;
+    QTimer timer;
+    QElapsedTimer drawn;
 };
 
 QCustomPlot *newPlot(Panel &p, const QJsonObject &def)
 {
     auto *plot = new QCustomPlot(p.w);
-    plot->installEventFilter(new ReplotOnShow(plot));
+    new Repainter(plot);
     plot->setPlottingHint(QCP::phFastPolylines, true);
     plot->setNoAntialiasingOnDrag(true);
     plot->xAxis->setLabel(def.value("xLabel").toString());
@@ -271,8 +322,15 @@ namespace uitk {
 
 void Replot(QCustomPlot *plot)
 {
-    if (plot->isVisible())
-        plot->replot(QCustomPlot::rpQueuedReplot); // many updates per frame, one repaint
+    if (Repainter *r = Repainter::Of(plot))
+        r->Request();
+}
+
+void FlushGraphRepaints()
+{
+    for (auto &[plot, r] : Repainter::all())
+        if (r->Pending())
+            r->DrawNow();
 }
 
 void BuildGraph(Panel &p, Ctrl &c, const QJsonObject &def)
@@ -453,10 +511,11 @@ void DeleteGraphPlots(int panel, int control, bool redrawNow)
         g->plot->xAxis->setRange(g->homeX[0], g->homeX[1]);
     if (g->growY)
         g->plot->yAxis->setRange(g->homeY[0], g->homeY[1]);
+    Repainter *r = Repainter::Of(g->plot);
     if (redrawNow && g->plot->isVisible())
-        g->plot->replot();
+        r->DrawNow();
     else
-        Replot(g->plot);
+        r->Request();
 }
 
 int GraphPlotCount(int panel, int control)
@@ -470,7 +529,10 @@ void SetAxisRange(int panel, int control, UiAxis axis, double min, double max)
     QCustomPlot *plot = plotOf(panel, control);
     if (!plot)
         return;
-    (axis == AXIS_X ? plot->xAxis : plot->yAxis)->setRange(min, max);
+    QCPAxis *a = axis == AXIS_X ? plot->xAxis : plot->yAxis;
+    if (a->range().lower == min && a->range().upper == max)
+        return; // set on every frame, mostly unchanged
+    a->setRange(min, max);
     Replot(plot);
 }
 
@@ -489,7 +551,10 @@ void SetGraphCursor(int panel, int control, int cursor, double x, double y)
     GraphState *g = graphOf(panel, control);
     if (!g || cursor < 1 || cursor > int(g->cursors.size()))
         return;
-    g->cursors[cursor - 1]->position->setCoords(x, y);
+    QCPItemPosition *pos = g->cursors[cursor - 1]->position;
+    if (pos->coords().x() == x && pos->coords().y() == y)
+        return; // set on every frame, often unchanged
+    pos->setCoords(x, y);
     Replot(g->plot);
 }
 

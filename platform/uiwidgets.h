@@ -141,7 +141,8 @@ void RefreshTableEditing(Ctrl &c); // read-only columns and the indicator state
 void BuildGraph(Panel &p, Ctrl &c, const QJsonObject &def);
 void BuildStrip(Panel &p, Ctrl &c, const QJsonObject &def);
 bool GraphMouse(int panel, Ctrl &c, QEvent *e); // cursor drag; true when the event was used
-void Replot(QCustomPlot *plot);
+void Replot(QCustomPlot *plot); // at most one repaint per ~25 ms, the latest state always drawn
+void FlushGraphRepaints();       // draws every pending repaint now, for a picture that must be current
 void RemoveItems(QComboBox *cb, int index, int count); // rings and combo boxes: count -1 = to the end
 
 } // namespace uitk

@@ -1,6 +1,8 @@
 // The panel toolkit driven through real Qt input on the offscreen platform.
 #include "app/infotexts.h"
+#include "platform/events.h"
 #include "platform/ui.h"
+#include "platform/uiwidgets.h"
 #include "uir_ids.h"
 #include <QApplication>
 #include <QColorDialog>
@@ -651,6 +653,57 @@ TEST_F(Toolkit, PlottedDotsStayInPlaceAcrossRepaints)
     PlotPoint(top, TOP_GRAPH, 60, 70, 0x00FF00);
     EXPECT_EQ(shownAt(60, 70), 0x00FF00u);
     EXPECT_EQ(GraphPlotCount(top, TOP_GRAPH), 1);
+}
+
+// Live frames move a cursor 100 times a second: the screen may repaint less often, but the value
+// is current at once and the picture catches up with the last change without another one.
+TEST_F(Toolkit, GraphRepaintsCoalesceAndCatchUp)
+{
+    auto *plot = widget<QCustomPlot>(top, TOP_GRAPH);
+    ASSERT_TRUE(plot);
+    int repaints = 0;
+    double drawnX = -1;
+    QObject watching; // ends the connection with the test
+    QObject::connect(plot, &QCustomPlot::afterReplot, &watching, [&] {
+        ++repaints;
+        GetGraphCursor(top, TOP_GRAPH, 1, &drawnX, nullptr);
+    });
+    auto waitDrawn = [&](double x) {
+        for (const double end = Timer() + 2; drawnX != x && Timer() < end;)
+            WaitForEvents(end - Timer());
+        return drawnX;
+    };
+
+    const double t0 = Timer();
+    for (int frame = 1; frame <= 60; ++frame) {
+        SetGraphCursor(top, TOP_GRAPH, 1, frame, 50);
+        double x = 0;
+        GetGraphCursor(top, TOP_GRAPH, 1, &x, nullptr);
+        ASSERT_EQ(x, frame);
+        QCoreApplication::processEvents();
+    }
+    const double took = Timer() - t0;
+    EXPECT_LE(repaints, int(took / 0.025) + 2) << "in " << took << " s";
+    EXPECT_EQ(waitDrawn(60), 60) << "the last change is drawn without a further one";
+
+    // A picture that must be current now, without waiting.
+    SetGraphCursor(top, TOP_GRAPH, 1, 61, 50);
+    SetGraphCursor(top, TOP_GRAPH, 1, 62, 50);
+    uitk::FlushGraphRepaints();
+    EXPECT_EQ(drawnX, 62);
+
+    // Hidden, a plot repaints nothing; shown again, it draws its latest state.
+    QCoreApplication::processEvents();
+    const int before = repaints;
+    SetCtrlVisible(top, TOP_GRAPH, false);
+    for (int frame = 63; frame <= 70; ++frame) {
+        SetGraphCursor(top, TOP_GRAPH, 1, frame, 50);
+        QCoreApplication::processEvents();
+    }
+    uitk::FlushGraphRepaints();
+    EXPECT_EQ(repaints, before);
+    SetCtrlVisible(top, TOP_GRAPH, true);
+    EXPECT_EQ(waitDrawn(70), 70);
 }
 
 TEST_F(Toolkit, StripChartShowsTheNewestSamples)
