@@ -43,6 +43,7 @@ QCustomPlot *plotOf(int panel, int control)
 // change comes. Hidden plots (the graphs of the graph panel not chosen, the views of the data
 // panel not selected) skip their repaints and catch up once when they are shown.
 const int repaintGap = 25;  // ms
+const char *const cursorLayer = "overlay"; // buffered in every plot
 const int repaintLate = 12; // ms after the gap: later than the next frame's change, so repaints keep to the frames
 
 class Repainter : public QObject {
@@ -68,8 +69,10 @@ public:
         return repainters;
     }
 
-    void Request()
+    // cursorOnly: only a cursor moved, and cursors have a layer of their own to redraw alone.
+    void Request(bool cursorOnly = false)
     {
+        full = full || !cursorOnly;
         if (!plot->isVisible() || (timer.isActive() && timer.interval() == 0))
             return;
         const qint64 since = drawn.isValid() ? drawn.elapsed() : repaintGap;
@@ -82,7 +85,11 @@ public:
     {
         timer.stop();
         drawn.start();
-        plot->replot();
+        if (full)
+            plot->replot();
+        else
+            plot->layer(cursorLayer)->replot();
+        full = false;
     }
     bool Pending() const { return timer.isActive(); }
 
@@ -98,12 +105,14 @@ private:
     QCustomPlot *plot;
     QTimer timer;
     QElapsedTimer drawn;
+    bool full = true;
 };
 
 QCustomPlot *newPlot(Panel &p, const QJsonObject &def)
 {
     auto *plot = new QCustomPlot(p.w);
     new Repainter(plot);
+    plot->layer(cursorLayer)->setMode(QCPLayer::lmBuffered);
     plot->setPlottingHint(QCP::phFastPolylines, true);
     plot->setNoAntialiasingOnDrag(true);
     plot->xAxis->setLabel(def.value("xLabel").toString());
@@ -265,7 +274,7 @@ void moveCursorTo(GraphState &g, int cursor, const QPointF &px)
     if (g.snap)
         nearestPoint(g, px, &x, &y);
     g.cursors[cursor]->position->setCoords(x, y);
-    Replot(g.plot);
+    Repainter::Of(g.plot)->Request(true);
 }
 
 // Doubles the span away from the other end until v fits, so the range stays readable.
@@ -354,6 +363,7 @@ void BuildGraph(Panel &p, Ctrl &c, const QJsonObject &def)
         auto *tr = new QCPItemTracer(plot);
         tr->setStyle(QCPItemTracer::tsCrosshair);
         tr->setPen(QPen(ToColor(cursorColor), 1, Qt::DashLine));
+        tr->setLayer(cursorLayer);
         tr->position->setType(QCPItemPosition::ptPlotCoords);
         tr->position->setCoords(plot->xAxis->range().center(), plot->yAxis->range().center());
         g.cursors.push_back(tr);
@@ -555,7 +565,7 @@ void SetGraphCursor(int panel, int control, int cursor, double x, double y)
     if (pos->coords().x() == x && pos->coords().y() == y)
         return; // set on every frame, often unchanged
     pos->setCoords(x, y);
-    Replot(g->plot);
+    Repainter::Of(g->plot)->Request(true);
 }
 
 void GetGraphCursor(int panel, int control, int cursor, double *x, double *y)

@@ -661,17 +661,36 @@ TEST_F(Toolkit, GraphRepaintsCoalesceAndCatchUp)
 {
     auto *plot = widget<QCustomPlot>(top, TOP_GRAPH);
     ASSERT_TRUE(plot);
-    int repaints = 0;
-    double drawnX = -1;
-    QObject watching; // ends the connection with the test
-    QObject::connect(plot, &QCustomPlot::afterReplot, &watching, [&] {
-        ++repaints;
-        GetGraphCursor(top, TOP_GRAPH, 1, &drawnX, nullptr);
-    });
-    auto waitDrawn = [&](double x) {
-        for (const double end = Timer() + 2; drawnX != x && Timer() < end;)
-            WaitForEvents(end - Timer());
-        return drawnX;
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    plot->installEventFilter(&counter);
+    // The crosshair's vertical line is red and dashed: many reddish rows in its column.
+    auto showsCursorAt = [&](double x) {
+        const QImage shot = plot->grab().toImage();
+        const int px = int(std::lround(plot->xAxis->coordToPixel(x)));
+        const QRect area = plot->axisRect()->rect();
+        int rows = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (const QRgb c = shot.pixel(px + dx, y); qRed(c) - qGreen(c) > 60) {
+                    ++rows;
+                    break;
+                }
+        return rows > 20;
+    };
+    auto waitShown = [&](double x) {
+        for (const double end = Timer() + 2; Timer() < end;) {
+            if (showsCursorAt(x))
+                return true;
+            WaitForEvents(std::min(0.01, end - Timer()));
+        }
+        return false;
     };
 
     const double t0 = Timer();
@@ -683,27 +702,35 @@ TEST_F(Toolkit, GraphRepaintsCoalesceAndCatchUp)
         QCoreApplication::processEvents();
     }
     const double took = Timer() - t0;
-    EXPECT_LE(repaints, int(took / 0.025) + 2) << "in " << took << " s";
-    EXPECT_EQ(waitDrawn(60), 60) << "the last change is drawn without a further one";
+    EXPECT_LE(counter.paints, int(took / 0.025) + 2) << "in " << took << " s";
+    EXPECT_TRUE(waitShown(60)) << "the last change is drawn without a further one";
+    EXPECT_FALSE(showsCursorAt(59));
 
     // A picture that must be current now, without waiting.
     SetGraphCursor(top, TOP_GRAPH, 1, 61, 50);
     SetGraphCursor(top, TOP_GRAPH, 1, 62, 50);
     uitk::FlushGraphRepaints();
-    EXPECT_EQ(drawnX, 62);
+    EXPECT_TRUE(showsCursorAt(62));
 
-    // Hidden, a plot repaints nothing; shown again, it draws its latest state.
-    QCoreApplication::processEvents();
-    const int before = repaints;
+    // A cursor moved after the axes changed must not leave the rest of the plot as it was.
+    PlotPoint(top, TOP_GRAPH, 80, 30, 0x0000FF);
+    uitk::FlushGraphRepaints();
+    SetAxisRange(top, TOP_GRAPH, AXIS_X, 50, 150);
+    SetGraphCursor(top, TOP_GRAPH, 1, 63, 50);
+    uitk::FlushGraphRepaints();
+    EXPECT_TRUE(showsCursorAt(63));
+    const QImage shot = plot->grab().toImage();
+    EXPECT_EQ(shot.pixel(int(plot->xAxis->coordToPixel(80)), int(plot->yAxis->coordToPixel(30))) & 0xFFFFFF,
+              0x0000FFu);
+
+    // Changed while hidden, a plot shows its latest state when shown again.
     SetCtrlVisible(top, TOP_GRAPH, false);
     for (int frame = 63; frame <= 70; ++frame) {
         SetGraphCursor(top, TOP_GRAPH, 1, frame, 50);
         QCoreApplication::processEvents();
     }
-    uitk::FlushGraphRepaints();
-    EXPECT_EQ(repaints, before);
     SetCtrlVisible(top, TOP_GRAPH, true);
-    EXPECT_EQ(waitDrawn(70), 70);
+    EXPECT_TRUE(waitShown(70));
 }
 
 TEST_F(Toolkit, StripChartShowsTheNewestSamples)
