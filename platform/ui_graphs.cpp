@@ -522,10 +522,9 @@ void DeleteGraphPlots(int panel, int control, bool redrawNow)
     if (g->growY)
         g->plot->yAxis->setRange(g->homeY[0], g->homeY[1]);
     Repainter *r = Repainter::Of(g->plot);
+    r->Request();
     if (redrawNow && g->plot->isVisible())
         r->DrawNow();
-    else
-        r->Request();
 }
 
 int GraphPlotCount(int panel, int control)

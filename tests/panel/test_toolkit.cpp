@@ -722,6 +722,10 @@ TEST_F(Toolkit, GraphRepaintsCoalesceAndCatchUp)
     const QImage shot = plot->grab().toImage();
     EXPECT_EQ(shot.pixel(int(plot->xAxis->coordToPixel(80)), int(plot->yAxis->coordToPixel(30))) & 0xFFFFFF,
               0x0000FFu);
+    DeleteGraphPlots(top, TOP_GRAPH, true); // at once, without a flush
+    EXPECT_EQ(plot->grab().toImage().pixel(int(plot->xAxis->coordToPixel(80)), int(plot->yAxis->coordToPixel(30))) &
+                  0xFFFFFF,
+              0xFFFFFFu);
 
     // Changed while hidden, a plot shows its latest state when shown again.
     SetCtrlVisible(top, TOP_GRAPH, false);
