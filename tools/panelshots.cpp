@@ -2,6 +2,7 @@
 // the program. Usage: panelshots [RESOURCE] OUTDIR   (RESOURCE defaults to ui/TinctorV32.uir)
 // Callback and info names are accepted as they stand: this looks at layout, not at the program.
 #include "platform/ui.h"
+#include "platform/uiwidgets.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,7 @@ static int noPanel(int, int, void *, int, int)
 static bool save(int panel, const QString &path)
 {
     auto *w = static_cast<QWidget *>(PanelWidget(panel));
+    uitk::FlushGraphRepaints(); // graphs repaint at a limited rate; the picture must be current
     if (!w || !w->grab().save(path)) {
         fprintf(stderr, "panelshots: cannot write %s\n", qPrintable(path));
         return false;
