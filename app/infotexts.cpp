@@ -450,3 +450,10 @@ int InfoCallback(int event, const char *text, const char *title)
         MessagePopup(title, text);
     return 0;
 }
+
+int OnCommit(int event, void (*action)(), const char *text, const char *title)
+{
+    if (event == EVENT_COMMIT)
+        action();
+    return InfoCallback(event, text, title);
+}

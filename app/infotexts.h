@@ -130,3 +130,5 @@ extern const int infoTextCount;
 // message popup titled `title` (the table attribute panel uses "Info"); other events do nothing.
 // Returns 0, so a callback may end with `return InfoCallback(event, InfoX);`.
 int InfoCallback(int event, const char *text, const char *title = "INFO!");
+// The common callback: the action on a commit, the info text on a right click.
+int OnCommit(int event, void (*action)(), const char *text, const char *title = "INFO!");

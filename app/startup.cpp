@@ -153,9 +153,7 @@ void InitAll()
     GetConnectionSettingsFromFile();
     InitConnectPanel();
 
-    SetButtonsDimmed(1);
-    TryToConnect();
-    SetButtonsDimmed(0);
+    RunDimmed(TryToConnect);
 }
 
 int StartProgram(const StartOptions &opts)

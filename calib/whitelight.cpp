@@ -124,13 +124,6 @@ void SetCF()
     MessagePopup(passedTitle, passedText);
 }
 
-void RunDimmed(void (*operation)())
-{
-    SetButtonsDimmed(1);
-    operation();
-    SetButtonsDimmed(0);
-}
-
 void WriteCalibFrame(uint16_t code, int n)
 {
     FlushLink();

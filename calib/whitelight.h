@@ -27,8 +27,7 @@ void SetCF();        // factors from the means, checked, shown in the CF boxes
 void SendCF();       // the three CF boxes to the sensor; outcome in comecho
 void GetCF();        // factors and dark offsets from the sensor
 
-// Shared with the dark offsets. Runs `operation` with the controls that start an exchange dimmed.
-void RunDimmed(void (*operation)());
+// Shared with the dark offsets.
 // Writes the request for `code` and checks the echo over words
 // 1..n-1; outcome in comecho.
 void WriteCalibFrame(uint16_t code, int n);

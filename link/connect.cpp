@@ -438,12 +438,7 @@ int CBF_EditID(int, int, int event, void *, int, int)
 
 int CBF_ButtonTryToConnect(int, int, int event, void *, int, int)
 {
-    if (event == EVENT_COMMIT) {
-        SetButtonsDimmed(1);
-        TryToConnect();
-        SetButtonsDimmed(0);
-    }
-    return InfoCallback(event, InfoButtonTryToConnect);
+    return OnCommit(event, [] { RunDimmed(TryToConnect); }, InfoButtonTryToConnect);
 }
 
 int CBF_ButtonAccept(int, int, int event, void *, int, int)

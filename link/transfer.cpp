@@ -245,14 +245,8 @@ void ReadParaFromFile()
 // SEND and GET: the file or the sensor by the selected target, with the transfer controls dimmed.
 static int TransferOnCommit(int event, const char *info, void (*withFile)(), void (*withSensor)())
 {
-    if (event == EVENT_COMMIT) {
-        SetButtonsDimmed(1);
-        if (target == DATFILE)
-            withFile();
-        else
-            withSensor();
-        SetButtonsDimmed(0);
-    }
+    if (event == EVENT_COMMIT)
+        RunDimmed(target == DATFILE ? withFile : withSensor);
     return InfoCallback(event, info);
 }
 

@@ -90,6 +90,13 @@ void SetButtonsDimmed(int dim)
     ProcessSystemEvents();
 }
 
+void RunDimmed(void (*operation)())
+{
+    SetButtonsDimmed(1);
+    operation();
+    SetButtonsDimmed(0);
+}
+
 void InitSrcPanel()
 {
     const bool manual = GetCtrlInt(tapanel, TAP_SETCOLOR) == 0;

@@ -12,5 +12,7 @@ void ShowChildPanelTab(int tab);
 void ShowChildPanelDisp(int display);
 // 1 dims, 0 undims every control that starts a sensor exchange. Does not nest.
 void SetButtonsDimmed(int dim);
+// Runs `operation` with the controls that could start a second exchange dimmed.
+void RunDimmed(void (*operation)());
 // Manual row-colour controls of TAP follow TAP_SETCOLOR.
 void InitSrcPanel();

@@ -260,13 +260,7 @@ int CBF_EditRecVal(int, int, int event, void *, int, int)
 
 int CBF_ButtonStartRecord(int, int, int event, void *, int, int)
 {
-    if (event == EVENT_COMMIT) {
-        SetButtonsDimmed(1);
-        InitPanelGraph();
-        Record();
-        SetButtonsDimmed(0);
-    }
-    return InfoCallback(event, InfoButtonStartRecord);
+    return OnCommit(event, [] { RunDimmed([] { InitPanelGraph(); Record(); }); }, InfoButtonStartRecord);
 }
 
 static int StopRecording(int event)

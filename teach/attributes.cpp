@@ -231,36 +231,25 @@ void GetStartupArray()
 
 // ---- callbacks of TAP ---------------------------------------------------------------------------
 
-namespace {
-
-int OnCommit(int event, void (*action)(), const char *info)
-{
-    if (event == EVENT_COMMIT)
-        action();
-    return InfoCallback(event, info, TAP_TITLE);
-}
-
-} // namespace
-
-int CBF_EditSetColor(int, int, int event, void *, int, int) { return OnCommit(event, InitSrcPanel, InfoEditSetColor); }
-int CBF_EditRow(int, int, int event, void *, int, int) { return OnCommit(event, InitSrcPanel, InfoEditRow); }
+int CBF_EditSetColor(int, int, int event, void *, int, int) { return OnCommit(event, InitSrcPanel, InfoEditSetColor, TAP_TITLE); }
+int CBF_EditRow(int, int, int event, void *, int, int) { return OnCommit(event, InitSrcPanel, InfoEditRow, TAP_TITLE); }
 int CBF_EditColorNumericRow(int, int, int event, void *, int, int)
 {
-    return OnCommit(event, InitSrcPanel, InfoEditColorNumRow);
+    return OnCommit(event, InitSrcPanel, InfoEditColorNumRow, TAP_TITLE);
 }
 int CBF_ButtonSetRowColor(int, int, int event, void *, int, int)
 {
-    return OnCommit(event, SetRowColor, InfoButtonSetRowColor);
+    return OnCommit(event, SetRowColor, InfoButtonSetRowColor, TAP_TITLE);
 }
 int CBF_ButtonSaveArray(int, int, int event, void *, int, int)
 {
-    return OnCommit(event, SaveTableSettings, InfoButtonSaveArray);
+    return OnCommit(event, SaveTableSettings, InfoButtonSaveArray, TAP_TITLE);
 }
 int CBF_ButtonGetArray(int, int, int event, void *, int, int)
 {
-    return OnCommit(event, GetTableSettings, InfoButtonGetArray);
+    return OnCommit(event, GetTableSettings, InfoButtonGetArray, TAP_TITLE);
 }
 int CBF_ButtonSetStartupArray(int, int, int event, void *, int, int)
 {
-    return OnCommit(event, SetStartupArray, InfoButtonSetStartupArray);
+    return OnCommit(event, SetStartupArray, InfoButtonSetStartupArray, TAP_TITLE);
 }

@@ -30,13 +30,6 @@ uint16_t ReadMode(int control)
     return uint16_t(GetCtrlInt(parapanel1, control));
 }
 
-int OnCommit(int event, void (*action)(), const char *info)
-{
-    if (event == EVENT_COMMIT)
-        action();
-    return InfoCallback(event, info);
-}
-
 } // namespace
 
 TeachDefault TeachDefaults(int evalmode, int pmode, int calcmode)
