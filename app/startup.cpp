@@ -128,7 +128,7 @@ void InitAll()
 {
     order = 1;
     target = RAM;
-    poll = 0;
+    sensor::poll = 0;
     tcpcon = 0;
 
     SetProgramPaths(programDirOverride.empty() ? DefaultProgramDir() : programDirOverride);
@@ -204,7 +204,7 @@ int TinctorMain(int, char **, const StartOptions &opts)
 int CBF_MAINP(int, int event, void *, int, int)
 {
     if (event == EVENT_CLOSE) {
-        poll = 0;
+        sensor::poll = 0;
         QuitUserInterface(0);
     }
     return 0;

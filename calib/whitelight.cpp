@@ -64,7 +64,7 @@ void GetCalibData()
 
 void CalcCF()
 {
-    poll = 0;
+    sensor::poll = 0;
     FlushLink();
     if (!ConfirmPopup(confirmCalcTitle, confirmCalcText)) {
         MessagePopup("INFO!", calcDeclinedText);
@@ -155,7 +155,7 @@ void SendCF()
 
 void GetCF()
 {
-    poll = 0;
+    sensor::poll = 0;
     ReadCalibFrame(CMD_READ_CALIB);
     if (bytesToRead != 0)
         return;

@@ -41,8 +41,8 @@ void GetData()
 void RunDataLoop(void (*showFrame)())
 {
     FlushLink();
-    poll = 1;
-    while (poll == 1) {
+    sensor::poll = 1;
+    while (sensor::poll == 1) {
         order = CMD_GET_DATA;
         FillTxBuf(CMD_GET_DATA, 0, 0, 0);
         GetDataFrame();
@@ -74,6 +74,6 @@ int CBF_ButtonGo(int, int, int event, void *, int, int)
 int CBF_ButtonStop(int, int, int event, void *, int, int)
 {
     if (event == EVENT_COMMIT)
-        poll = 0;
+        sensor::poll = 0;
     return InfoCallback(event, InfoButtonStop);
 }

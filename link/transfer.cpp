@@ -107,7 +107,7 @@ void ShowReadParameters()
 
 void GetPara()
 {
-    poll = 0;
+    sensor::poll = 0;
     comecho = 1;
     FlushLink();
     if (target == EEPROM) {

@@ -21,7 +21,9 @@ int16_t tcpcon;
 int16_t ret;
 char szStatus[48];
 int16_t comecho;
+namespace sensor {
 int16_t poll;
+}
 int32_t dataSize;
 int32_t bytesToRead;
 int32_t bytesRead;
@@ -88,7 +90,7 @@ const char *TcpErrorText(int result)
 
 void InitRS232()
 {
-    poll = 0;
+    sensor::poll = 0;
     CloseCom(comport);
     ret = static_cast<int16_t>(OpenComConfig(comport, BaudRateOf(baudrate), 0, 8, 1, comQueueSize, comQueueSize));
     if (ret < 0) {
@@ -245,7 +247,7 @@ void StopAutoSend()
 
 void SetPopupTimeout()
 {
-    poll = 0;
+    sensor::poll = 0;
     comecho = 0;
     ShowLinkStatus("TIMEOUT");
     BringConnectionPanelToFront();

@@ -14,7 +14,11 @@ extern int16_t tcpcon;
 extern int16_t ret;
 extern char szStatus[48];
 extern int16_t comecho;
+// 1 while a loop that polls the sensor runs. In a namespace because POSIX has a global poll(): a
+// global of that name takes its place for any link that exports our symbols (sanitizers, -rdynamic).
+namespace sensor {
 extern int16_t poll;
+}
 extern int32_t dataSize;
 extern int32_t bytesToRead;
 extern int32_t bytesRead;

@@ -111,7 +111,7 @@ void InitSrcPanel()
 int CBF_ButtonConnect(int, int, int event, void *, int, int)
 {
     if (event == EVENT_COMMIT) {
-        poll = 0;
+        sensor::poll = 0;
         ShowChildPanelTab(1);
     }
     return InfoCallback(event, InfoButtonConnect);
@@ -158,7 +158,7 @@ int CBF_ButtonTeachMeanVal(int, int, int event, void *, int, int)
     if (event == EVENT_COMMIT) {
         ShowChildPanelDisp(3);
         InitTeachPanel();
-        if (poll == 0) {
+        if (sensor::poll == 0) {
             SetButtonsDimmed(1);
             InitGraphs();
             GetData();

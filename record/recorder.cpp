@@ -88,13 +88,13 @@ bool WaitTriggeredFrame()
     if (comprotocol == PROTOCOL_TCP) {
         ArmAnswer();
         ProcessSystemEvents();
-        while (bytesToRead > 0 && poll == 1)
+        while (bytesToRead > 0 && sensor::poll == 1)
             WaitForEvents(recordIdleWait);
         return bytesToRead == 0;
     }
     for (;;) {
         ProcessSystemEvents();
-        if (poll != 1)
+        if (sensor::poll != 1)
             return false;
         dataSize = GetInQLen(comport);
         if (dataSize >= frameBytes)
@@ -134,7 +134,7 @@ void SlowDown()
 {
     tdiff = Timer() - recstart;
     ProcessSystemEvents();
-    while (poll == 1 && tdiff < zeitint) {
+    while (sensor::poll == 1 && tdiff < zeitint) {
         WaitForEvents(zeitint - tdiff);
         tdiff = Timer() - recstart;
     }
@@ -143,12 +143,12 @@ void SlowDown()
 void RecordFrame()
 {
     const int mode = RecordMode();
-    poll = 1;
+    sensor::poll = 1;
     otcrec = 0;
     CalcRecTime();
     double counter = 0;
     SetCtrlVal(recpanel, RECP_COUNTER, counter);
-    while (poll == 1) {
+    while (sensor::poll == 1) {
         recstart = Timer();
         order = CMD_GET_DATA;
         FillTxBuf(CMD_GET_DATA, 0, 0, 0);
@@ -166,7 +166,7 @@ void RecordFrame()
             SetCtrlVal(recpanel, RECP_RECORDED, int(otcrec));
             SetCtrlVal(recpanel, RECP_REMAINING, int(uint16_t(anzwerte - otcrec)));
             if (otcrec >= anzwerte)
-                poll = 0;
+                sensor::poll = 0;
         } else {
             counter++;
             SetCtrlVal(recpanel, RECP_COUNTER, counter);
@@ -201,8 +201,8 @@ void TriggeredRecord()
     SendFrame(tcpWriteTimeoutMs);
     double counter = 0;
     SetCtrlVal(recpanel, RECP_COUNTER, counter);
-    poll = 1;
-    while (poll == 1) {
+    sensor::poll = 1;
+    while (sensor::poll == 1) {
         if (!WaitTriggeredFrame())
             continue;
         GetRxBufData();
@@ -230,7 +230,7 @@ void RecordManually()
 int CBF_EditSelectDataRec(int, int, int event, void *, int, int)
 {
     if (event == EVENT_COMMIT) {
-        poll = 0;
+        sensor::poll = 0;
         const int mode = RecordMode();
         if (mode == RECMODE_MANUAL) {
             SetCtrlVal(recpanel, RECP_RECORDED, 0);
@@ -266,7 +266,7 @@ int CBF_ButtonStartRecord(int, int, int event, void *, int, int)
 static int StopRecording(int event)
 {
     if (event == EVENT_COMMIT)
-        poll = 0;
+        sensor::poll = 0;
     return InfoCallback(event, InfoButtonStopRecord);
 }
 

@@ -70,7 +70,7 @@ void SetTP2Data()
 {
     int n = RecordedCount();
     if (n >= anzxyi) {
-        poll = 0;
+        sensor::poll = 0;
         return;
     }
     const double frame[3] = {double(dataX), double(dataY), double(dataINT)};
@@ -80,7 +80,7 @@ void SetTP2Data()
     xyibuf[n][2] = frame[2];
     n++;
     if (n >= anzxyi)
-        poll = 0;
+        sensor::poll = 0;
     SetCtrlVal(teachpanel2, TEACHP2_COUNTER, n);
 }
 

@@ -108,7 +108,7 @@ void ResetTable()
 
 void ApplyFromAll()
 {
-    poll = 0;
+    sensor::poll = 0;
     GetPanelValues();
     InitGraphs();
     const int k = ColourToleranceWord(paraCalcmode);
@@ -124,7 +124,7 @@ void ApplyFromAll()
 int CBF_GridCtt(int, int, int event, void *, int, int)
 {
     if (event == EVENT_VAL_CHANGED)
-        poll = 0; // an edited cell ends the live loop
+        sensor::poll = 0; // an edited cell ends the live loop
     return 0;
 }
 

@@ -213,10 +213,10 @@ TEST_F(GraphPanel, ChangingTheModeStopsTheLoopResetsTheCurvesAndTheManualCount)
     SetPanelGraphData();
     otcrec = 4;
     SetCtrlVal(recpanel, RECP_RECORDED, 4);
-    poll = 1;
+    sensor::poll = 1;
     SetCtrlVal(recpanel, RECP_MODE, 2);
     CallCtrlCallback(recpanel, RECP_MODE, EVENT_COMMIT);
-    EXPECT_EQ(poll, 0);
+    EXPECT_EQ(sensor::poll, 0);
     EXPECT_EQ(otcrec, 0);
     EXPECT_EQ(GetCtrlInt(recpanel, RECP_RECORDED), 0);
     EXPECT_EQ(GraphPlotCount(graphpanel, GRAPHP_GRAPHRED), 0);

@@ -15,7 +15,7 @@ const int *const allPanels[] = {&mainpanel,   &parapanel1,  &parapanel2,  &ttpan
 // Everything an operator could see change, panel by panel and control by control.
 std::string UiState()
 {
-    std::string s = "poll=" + std::to_string(poll) + " status#" + std::to_string(linkStatusCount) + "\n";
+    std::string s = "sensor::poll=" + std::to_string(sensor::poll) + " status#" + std::to_string(linkStatusCount) + "\n";
     for (const int *panel : allPanels) {
         s += std::to_string(*panel) + (IsPanelVisible(*panel) ? " shown\n" : " hidden\n");
         for (int c : PanelControls(*panel))

@@ -128,9 +128,9 @@ TEST_F(Navigation, ClosingTheThreeSidedViewOnlyHidesIt)
 
 TEST_F(Navigation, ConnectButtonStopsAnAcquisition)
 {
-    poll = 1;
+    sensor::poll = 1;
     CallCtrlCallback(mainpanel, MAINP_CONNECT, EVENT_COMMIT);
-    EXPECT_EQ(poll, 0);
+    EXPECT_EQ(sensor::poll, 0);
 }
 
 TEST_F(Navigation, DimmingLeavesStopAndTabsOperableAndDoesNotNest)

@@ -81,7 +81,7 @@ TEST(Startup, InAnEmptyDirectoryItComesUpAndShowsTheFailedConnection)
     EXPECT_EQ(paraFileName, proj_dir);
     EXPECT_EQ(xramp[0] + xramp[4095] * 10000 + yramp[0] * 100000000LL + yramp[4095], 4095 * 10000 + 4095 * 100000000LL);
     EXPECT_EQ(mainpanel, 0) << "panels discarded at the end";
-    EXPECT_EQ(poll, 0);
+    EXPECT_EQ(sensor::poll, 0);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << "start-up writes no file";
 }
 
@@ -126,7 +126,7 @@ TEST(Startup, ClosingTheMainPanelDuringGoEndsTheLoopAndTheProgram)
     });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(goReturned);
-    EXPECT_EQ(poll, 0);
+    EXPECT_EQ(sensor::poll, 0);
     EXPECT_GE(sim.Log().size(), framesBeforeGo + 10) << "GO was running when the window closed";
 }
 

@@ -304,11 +304,11 @@ TEST_F(TeachPanel1, TeachAdvancesTheRowNumberUpToTheLastRow)
 
 TEST_F(TeachPanel1, OpeningWhileTheLiveLoopRunsOnlyShowsAndLabelsThePanel)
 {
-    poll = 1; // the loop of GO runs around this callback
+    sensor::poll = 1; // the loop of GO runs around this callback
     SetCtrlVal(parapanel1, PARAP1_CALCMODE, 1);
     paraCalcmode = 1;
     CallCtrlCallback(datapanel, DATAP_TEACHMEANVAL, EVENT_COMMIT);
-    poll = 0;
+    sensor::poll = 0;
     EXPECT_TRUE(IsPanelVisible(teachpanel1));
     EXPECT_FALSE(IsPanelVisible(datapanel));
     EXPECT_EQ(GetCtrlLabel(teachpanel1, TEACHP1_MAXDELTAXY), "d (s/i)");

@@ -61,11 +61,11 @@ using Doubles = std::vector<double>;
 
 TEST_F(TeachPanel2, EachFrameIsShownPlottedInEveryProjectionAndStored)
 {
-    poll = 1;
+    sensor::poll = 1;
     Frame(100, 200, 1000);
     Frame(4000, 3000, 65535);
-    EXPECT_EQ(poll, 1);
-    poll = 0;
+    EXPECT_EQ(sensor::poll, 1);
+    sensor::poll = 0;
     EXPECT_EQ(Counter(), 2);
     EXPECT_EQ(Shown(), (Ints{4000, 3000, 65535}));
     EXPECT_EQ(Cursors(), (Doubles{4000, 3000, 4000, 65535, 3000, 65535}));
@@ -122,16 +122,16 @@ TEST_F(TeachPanel2, AMovedCursorPicksTheEarliestMatchingRecordInAllThreeGraphs)
 TEST_F(TeachPanel2, TheSixtyThousandthValueEndsTheRecordingAndStartThenAsksForReset)
 {
     SetCtrlVal(teachpanel2, TEACHP2_COUNTER, anzxyi - 1);
-    poll = 1;
+    sensor::poll = 1;
     Frame(1, 2, 3);
-    EXPECT_EQ(poll, 0);
+    EXPECT_EQ(sensor::poll, 0);
     EXPECT_EQ(Counter(), anzxyi);
     EXPECT_EQ(xyibuf[anzxyi - 1][2], 3);
 
     // Nothing is stored beyond the buffer, even if a frame still arrives.
-    poll = 1;
+    sensor::poll = 1;
     Frame(4, 5, 6);
-    EXPECT_EQ(poll, 0);
+    EXPECT_EQ(sensor::poll, 0);
     EXPECT_EQ(Counter(), anzxyi);
 
     PopupSeamClear();
@@ -185,7 +185,7 @@ TEST_F(TeachPanel2, OpeningShowsAndLabelsThePanelWithoutRecording)
     EXPECT_TRUE(IsPanelVisible(teachpanel2));
     EXPECT_EQ(GetCtrlLabel(teachpanel2, TEACHP2_GRAPHXINT), "s/M");
     EXPECT_EQ(Counter(), 0);
-    EXPECT_EQ(poll, 0);
+    EXPECT_EQ(sensor::poll, 0);
     SetCtrlVal(parapanel1, PARAP1_CALCMODE, 0);
     paraCalcmode = 0;
 }

@@ -27,7 +27,7 @@ protected:
         GetStartupArray(); // built-in row colours again
         SetCtrlVal(tapanel, TAP_SETCOLOR, 0);
         SetCtrlVal(ttpanel, TTP_INC, 0);
-        poll = 0;
+        sensor::poll = 0;
     }
 };
 
@@ -175,13 +175,13 @@ TEST_F(TeachTable, AutomaticRowColourTakesTheMeasuredColourOnlyInThatMode)
 
 TEST_F(TeachTable, TeachDataToLetsARunningLiveLoopGoOnButAnEditedCellEndsIt)
 {
-    poll = 1;
+    sensor::poll = 1;
     PressTeachDataTo();
-    EXPECT_EQ(poll, 1);
+    EXPECT_EQ(sensor::poll, 1);
     CallCtrlCallback(ttpanel, TTP_CTT, EVENT_COMMIT, 3, 2);
-    EXPECT_EQ(poll, 1) << "only a changed value counts";
+    EXPECT_EQ(sensor::poll, 1) << "only a changed value counts";
     CallCtrlCallback(ttpanel, TTP_CTT, EVENT_VAL_CHANGED, 3, 2);
-    EXPECT_EQ(poll, 0);
+    EXPECT_EQ(sensor::poll, 0);
 }
 
 TEST_F(TeachTable, ResetTableSetsEveryValueCellAndRowFieldButKeepsColoursAndTheParameterSet)
@@ -223,9 +223,9 @@ TEST_F(TeachTable, ApplyFromAllAfterResetDrawsThirtyOneUnitCirclesInTheRowColour
     SetModes(0, 0, STAT);
     SetRowIndicatorColor(30, 0x00FFFF);
     CallCtrlCallback(ttpanel, TTP_RESETTABLE, EVENT_COMMIT);
-    poll = 1;
+    sensor::poll = 1;
     CallCtrlCallback(ttpanel, TTP_APPLYFROMALL, EVENT_COMMIT);
-    EXPECT_EQ(poll, 0);
+    EXPECT_EQ(sensor::poll, 0);
     const std::vector<QCPItemEllipse *> ovals = Ellipses(datapanel, DATAP_GRAPHDATA1);
     ASSERT_EQ(ovals.size(), 3u * anzVec);
     for (int i = 0; i < anzVec; ++i) {

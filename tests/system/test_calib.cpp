@@ -70,7 +70,7 @@ std::string Popup(const char *kind, const char *title, const char *text)
 }
 
 // Presses STOP once the live loop of the calibration panel has shown a few frames. The
-// measurement runs with `poll` cleared, so poll = 1 means the live loop is running.
+// measurement runs with `poll` cleared, so sensor::poll = 1 means the live loop is running.
 struct StopWhenLive {
     QTimer timer;
     int liveTicks = 0;
@@ -80,11 +80,11 @@ struct StopWhenLive {
     StopWhenLive()
     {
         QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (poll == 0 && GetCtrlColor(calibpanel1, CALIBP1_CALCCF, COLOR_BUTTON) == BUTTON_RUNNING)
+            if (sensor::poll == 0 && GetCtrlColor(calibpanel1, CALIBP1_CALCCF, COLOR_BUTTON) == BUTTON_RUNNING)
                 sawRunningColour = true;
             if (IsCtrlDimmed(calibpanel1, CALIBP1_SENDCF) && IsCtrlDimmed(mainpanel, MAINP_GO))
                 dimmedWhileRunning = true;
-            if (poll == 1 && ++liveTicks == 3)
+            if (sensor::poll == 1 && ++liveTicks == 3)
                 CallCtrlCallback(mainpanel, MAINP_STOP, EVENT_COMMIT);
         });
         timer.start(20);
@@ -102,7 +102,7 @@ protected:
         SetCtrlVal(calibpanel1, CALIBP1_SETVALUE, 3300);
         SetCtrlVal(calibpanel1, CALIBP1_MAXDELTA, 500);
         SetTriple(calibpanel1, cfBoxes, {1024, 1024, 1024});
-        poll = 0;
+        sensor::poll = 0;
         linkStatusText[0] = '\0';
         PopupSeamClear();
     }
@@ -187,7 +187,7 @@ TEST_F(Calib, WhiteCalibrationMeasuresComputesSendsAndGoesLive)
     EXPECT_EQ(GetCtrlColor(calibpanel1, CALIBP1_CALCCF, COLOR_BUTTON), BUTTON_IDLE);
     EXPECT_FALSE(IsCtrlDimmed(calibpanel1, CALIBP1_CALCCF));
     EXPECT_FALSE(IsCtrlDimmed(mainpanel, MAINP_GO));
-    EXPECT_EQ(poll, 0);
+    EXPECT_EQ(sensor::poll, 0);
     EXPECT_STREQ(linkStatusText, "");
     // The live loop showed the raw values of its last frame.
     EXPECT_EQ(GetCtrlInt(calibpanel1, CALIBP1_RAWRED), answers.back()[9]);
@@ -290,9 +290,9 @@ TEST_F(Calib, ReadingFillsFactorAndOffsetBoxesButNotTheMeasuredOffsets)
         SetTriple(calibpanel2, offsetBoxes, {0, 0, 0});
         SetTriple(calibpanel2, offsetDisplays, {7, 7, 7});
         cfrot = cfgruen = cfblau = redOffset = greenOffset = blueOffset = 0;
-        poll = 1;
+        sensor::poll = 1;
         Press(button == CALIBP1_GETCF ? calibpanel1 : calibpanel2, button);
-        EXPECT_EQ(poll, 0);
+        EXPECT_EQ(sensor::poll, 0);
         EXPECT_EQ(GetTriple(calibpanel1, cfBoxes), Triple({900, 1000, 1100}));
         EXPECT_EQ(Triple({cfrot, cfgruen, cfblau}), Triple({900, 1000, 1100}));
         EXPECT_EQ(GetTriple(calibpanel2, offsetBoxes), Triple({11, 22, 33}));

@@ -78,7 +78,7 @@ public:
             ASSERT_GE(ret, 0) << szStatus;
         }
         ASSERT_GE(ret, 0);
-        poll = 1;
+        sensor::poll = 1;
     }
 
     // The program's TCP link to `port` on loopback (the sim or a server in front of it).
@@ -92,7 +92,7 @@ public:
         portNum = port;
         InitTCP_IP();
         ASSERT_EQ(tcpcon, 1) << szStatus;
-        poll = 1;
+        sensor::poll = 1;
     }
 
     ~SimLink()
@@ -130,7 +130,7 @@ public:
     void ExpectTimeoutHandled()
     {
         EXPECT_EQ(comecho, 0);
-        EXPECT_EQ(poll, 0);
+        EXPECT_EQ(sensor::poll, 0);
         EXPECT_STREQ(linkStatusText, "TIMEOUT");
     }
 
@@ -222,7 +222,7 @@ TEST_P(LinkFault, EchoCheckJudgesTheAnswer)
     link.WriteRow(12);
     if (c.accepted) {
         EXPECT_EQ(comecho, 1);
-        EXPECT_EQ(poll, 1);
+        EXPECT_EQ(sensor::poll, 1);
         EXPECT_EQ(bytesToRead, 0);
     } else {
         link.ExpectTimeoutHandled();

@@ -59,7 +59,7 @@ TEST_F(Live, EveryFrameIsShownUntilStopAndOnlyStopStaysOperable)
     PressStopAfter(300);
     const int statusBefore = linkStatusCount;
     RunGo();
-    EXPECT_EQ(poll, 0);
+    EXPECT_EQ(sensor::poll, 0);
     EXPECT_TRUE(dimmedWhileRunning);
     EXPECT_TRUE(stopOperable);
     EXPECT_FALSE(IsCtrlDimmed(mainpanel, MAINP_GO));

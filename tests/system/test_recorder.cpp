@@ -90,7 +90,7 @@ std::unique_ptr<QTimer> Deadline(double seconds)
     t->setSingleShot(true);
     QObject::connect(t.get(), &QTimer::timeout, [] {
         ADD_FAILURE() << "deadline: recording stopped by the test";
-        poll = 0;
+        sensor::poll = 0;
     });
     t->start(int(seconds * 1000));
     return t;
@@ -188,7 +188,7 @@ TEST_F(Recorder, CountModeRecordsTheSetNumberOfValuesOneIntervalApart)
     std::vector<int> remaining;
     bool lockedWhileRunning = true;
     auto sampler = Every([&] {
-        if (poll != 1 || GetCtrlInt(recpanel, RECP_RECORDED) == 0)
+        if (sensor::poll != 1 || GetCtrlInt(recpanel, RECP_RECORDED) == 0)
             return;
         const int r = GetCtrlInt(recpanel, RECP_REMAINING);
         if (remaining.empty() || remaining.back() != r)
@@ -315,7 +315,7 @@ TEST_F(Recorder, ManualRecordingWritesTheFrameTheLiveLoopShowsAtEachPress)
     std::vector<std::string> expected;
     double lastPress = 0;
     auto presser = Every([&] {
-        if (poll != 1 || dataR == 0 || Timer() - lastPress < 0.05)
+        if (sensor::poll != 1 || dataR == 0 || Timer() - lastPress < 0.05)
             return;
         if (expected.size() == 3) {
             CallCtrlCallback(mainpanel, MAINP_STOP, EVENT_COMMIT);

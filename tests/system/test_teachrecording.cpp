@@ -55,7 +55,7 @@ TEST_F(TeachRecording, StartRecordsEveryFrameUntilStopAndAgainContinuesTheSeries
     QTimer::singleShot(150, [&] { dimmed = IsCtrlDimmed(teachpanel2, TEACHP2_START) && IsCtrlDimmed(mainpanel, MAINP_GO); });
     PressStopAfter(300);
     CallCtrlCallback(teachpanel2, TEACHP2_START, EVENT_COMMIT);
-    EXPECT_EQ(poll, 0);
+    EXPECT_EQ(sensor::poll, 0);
     EXPECT_TRUE(dimmed);
     EXPECT_FALSE(IsCtrlDimmed(teachpanel2, TEACHP2_START));
     const auto first = Frames(true);
@@ -81,7 +81,7 @@ TEST_F(TeachRecording, ASensorThatFallsSilentEndsTheRecordingAndTheValuesStay)
 {
     sim.Control("fault noanswer at 6");
     CallCtrlCallback(teachpanel2, TEACHP2_START, EVENT_COMMIT);
-    EXPECT_EQ(poll, 0);
+    EXPECT_EQ(sensor::poll, 0);
     EXPECT_STREQ(linkStatusText, "TIMEOUT");
     const auto answers = Frames(true);
     ASSERT_EQ(answers.size(), 5u);
@@ -100,7 +100,7 @@ TEST_F(TeachRecording, OpeningTeachPanelOneRunsTheLiveLoopAndCaptureTakesTheLast
     });
     PressStopAfter(350);
     CallCtrlCallback(datapanel, DATAP_TEACHMEANVAL, EVENT_COMMIT);
-    EXPECT_EQ(poll, 0);
+    EXPECT_EQ(sensor::poll, 0);
     EXPECT_TRUE(IsPanelVisible(teachpanel1));
     EXPECT_FALSE(IsCtrlDimmed(mainpanel, MAINP_GO));
     EXPECT_GT(Frames(true).size(), 5u) << "frames kept coming after the capture";

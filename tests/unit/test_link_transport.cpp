@@ -38,7 +38,7 @@ void ResetLink()
     PopupSeamClear();
     linkStatusText[0] = 0;
     connectionPanelShownCount = 0;
-    poll = 1;
+    sensor::poll = 1;
     comecho = 1;
     bytesToRead = 0;
     std::memset(szWriteBuf, 0, sizeof szWriteBuf);
@@ -48,7 +48,7 @@ void ResetLink()
 void ExpectTimeoutShown()
 {
     EXPECT_EQ(comecho, 0);
-    EXPECT_EQ(poll, 0);
+    EXPECT_EQ(sensor::poll, 0);
     EXPECT_STREQ(linkStatusText, "TIMEOUT");
     EXPECT_EQ(connectionPanelShownCount, 1);
 }
