@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <functional>
+#include <memory>
 
 #include "link/frame.h"
 #include "link/linkui.h"
@@ -15,9 +17,33 @@
 
 namespace {
 
-void PressStopAfter(int ms)
+void PressStop()
 {
-    QTimer::singleShot(ms, [] { CallCtrlCallback(mainpanel, MAINP_STOP, EVENT_COMMIT); });
+    CallCtrlCallback(mainpanel, MAINP_STOP, EVENT_COMMIT);
+}
+
+// Runs `action` once the sim has sent `count` answers, counted rather than timed, so a loaded
+// machine makes the test slower but never wrong. After 20 s it gives up and stops the loop.
+std::unique_ptr<QTimer> AfterAnswers(SimProcess &sim, size_t count, std::function<void()> action)
+{
+    auto timer = std::make_unique<QTimer>();
+    timer->setInterval(10);
+    QObject::connect(timer.get(), &QTimer::timeout, [t = timer.get(), &sim, count, action, started = Timer()] {
+        size_t answers = 0;
+        for (const SimFrame &f : sim.Log())
+            answers += f.tx;
+        if (answers < count && Timer() - started < 20)
+            return;
+        t->stop();
+        if (answers < count) {
+            ADD_FAILURE() << "only " << answers << " of " << count << " answers came";
+            PressStop();
+        } else {
+            action();
+        }
+    });
+    timer->start();
+    return timer;
 }
 
 int Counter()
@@ -52,8 +78,10 @@ TEST_F(TeachRecording, StartRecordsEveryFrameUntilStopAndAgainContinuesTheSeries
 {
     SetCtrlVal(datapanel, DATAP_DISPRED, 12345);
     bool dimmed = false;
-    QTimer::singleShot(150, [&] { dimmed = IsCtrlDimmed(teachpanel2, TEACHP2_START) && IsCtrlDimmed(mainpanel, MAINP_GO); });
-    PressStopAfter(300);
+    auto check = AfterAnswers(sim, 2, [&] {
+        dimmed = IsCtrlDimmed(teachpanel2, TEACHP2_START) && IsCtrlDimmed(mainpanel, MAINP_GO);
+    });
+    auto stop = AfterAnswers(sim, 5, PressStop);
     CallCtrlCallback(teachpanel2, TEACHP2_START, EVENT_COMMIT);
     EXPECT_EQ(sensor::poll, 0);
     EXPECT_TRUE(dimmed);
@@ -69,7 +97,7 @@ TEST_F(TeachRecording, StartRecordsEveryFrameUntilStopAndAgainContinuesTheSeries
     EXPECT_EQ(GraphPlotCount(teachpanel2, TEACHP2_GRAPHYINT), int(first.size()));
     EXPECT_EQ(GetCtrlInt(datapanel, DATAP_DISPRED), 12345) << "recording leaves the live display alone";
 
-    PressStopAfter(200);
+    stop = AfterAnswers(sim, first.size() + 2, PressStop);
     CallCtrlCallback(teachpanel2, TEACHP2_START, EVENT_COMMIT);
     const auto all = Frames(true);
     ASSERT_GT(all.size(), first.size());
@@ -94,11 +122,11 @@ TEST_F(TeachRecording, OpeningTeachPanelOneRunsTheLiveLoopAndCaptureTakesTheLast
 {
     CallCtrlCallback(teachpanel1, TEACHP1_RESET, EVENT_COMMIT);
     std::vector<std::vector<uint16_t>> sentBeforeCapture;
-    QTimer::singleShot(200, [&] {
+    auto capture = AfterAnswers(sim, 3, [&] {
         sentBeforeCapture = Frames(true);
         CallCtrlCallback(teachpanel1, TEACHP1_CAPTURE, EVENT_COMMIT);
     });
-    PressStopAfter(350);
+    auto stop = AfterAnswers(sim, 7, PressStop);
     CallCtrlCallback(datapanel, DATAP_TEACHMEANVAL, EVENT_COMMIT);
     EXPECT_EQ(sensor::poll, 0);
     EXPECT_TRUE(IsPanelVisible(teachpanel1));
