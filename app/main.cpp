@@ -21,5 +21,6 @@ int main(int argc, char **argv)
     }
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName("tinctor");
+    QGuiApplication::setDesktopFileName("tinctor"); // the menu entry's icon on Wayland
     return TinctorMain(argc, argv, StartOptions{});
 }

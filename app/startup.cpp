@@ -113,15 +113,57 @@ std::string JoinPath(const std::string &dir, const std::string &name)
     return dir + static_cast<char>(QDir::separator().toLatin1()) + name;
 }
 
+namespace {
+
+// The resource's directory relative to the installed executable; the build sets it from the install layout.
+#ifndef TINCTOR_INSTALLED_DATA_DIR
+#define TINCTOR_INSTALLED_DATA_DIR "../share/tinctor"
+#endif
+const char *const INSTALLED_DATA_DIR = TINCTOR_INSTALLED_DATA_DIR;
+
+bool HasResource(const QString &dir)
+{
+    return QFileInfo::exists(QDir(dir).filePath(QString::fromLatin1(UIR_FILE_NAME)));
+}
+
+// Installed, the resource lies in the data directory relative to the executable, never beside it.
+bool IsInstalled(const QString &exeDir)
+{
+    return !HasResource(exeDir) && HasResource(QDir(exeDir).filePath(QString::fromLatin1(INSTALLED_DATA_DIR)));
+}
+
+std::string PerUserDir()
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/tinctor";
+    QDir().mkpath(dir);
+    return QDir::toNativeSeparators(dir).toStdString();
+}
+
+QString ExeDir()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+} // namespace
+
+std::string ProgramDirFor(const std::string &exeDir)
+{
+    const QString dir = QString::fromStdString(exeDir);
+    if (!IsInstalled(dir) && QFileInfo(dir).isWritable())
+        return QDir::toNativeSeparators(dir).toStdString();
+    return PerUserDir();
+}
+
+std::string ResourcePathFor(const std::string &exeDir)
+{
+    const QString dir = QString::fromStdString(exeDir);
+    const QString resourceDir = IsInstalled(dir) ? QDir::cleanPath(QDir(dir).filePath(QString::fromLatin1(INSTALLED_DATA_DIR))) : dir;
+    return JoinPath(QDir::toNativeSeparators(resourceDir).toStdString(), UIR_FILE_NAME);
+}
+
 std::string DefaultProgramDir()
 {
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    if (QFileInfo(exeDir).isWritable())
-        return QDir::toNativeSeparators(exeDir).toStdString();
-    // Installed read-only: keep the files per user.
-    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(dataDir);
-    return QDir::toNativeSeparators(dataDir).toStdString();
+    return ProgramDirFor(ExeDir().toStdString());
 }
 
 void InitAll()
@@ -160,7 +202,7 @@ int StartProgram(const StartOptions &opts)
 {
     std::string resource = opts.resourcePath;
     if (resource.empty())
-        resource = JoinPath(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString(), UIR_FILE_NAME);
+        resource = ResourcePathFor(ExeDir().toStdString());
     uir_dir = QFileInfo(QString::fromStdString(resource)).absolutePath().toStdString();
     std::string error;
     if (UiLoadResource(resource, uirCallbacks, uirCallbackCount, infoTexts, infoTextCount, &error) < 0)

@@ -32,8 +32,8 @@ inline constexpr const char *RECORD_FILE_NAME = "RecordFile.dat";
 inline constexpr const char *SETTINGS_FILE_NAME = "TinctorSettings.cfg";
 
 struct StartOptions {
-    std::string resourcePath; // empty: TinctorV32.uir next to the executable
-    std::string programDir;   // empty: the executable's directory, or the per-user data directory
+    std::string resourcePath; // empty: ResourcePathFor the executable's directory
+    std::string programDir;   // empty: DefaultProgramDir()
     // Called once the event loop runs and the start-up events are processed (benchmarks, tests).
     std::function<void()> onRunning;
 };
@@ -45,8 +45,15 @@ int TinctorMain(int argc, char **argv, const StartOptions &opts);
 // The parts of TinctorMain, for tests that drive the panels without the event loop.
 int StartProgram(const StartOptions &opts);   // load, position, show, InitAll; 0 or -1
 void ShutdownProgram();                       // close an open TCP conversation, discard the panels
-// The directory the program keeps its files in when none is given.
+// The directory the program keeps its files in when none is given: ProgramDirFor the executable's
+// directory.
 std::string DefaultProgramDir();
+// Run from a build tree (the resource beside the executable), the executable's directory while it is
+// writable; installed, or not writable, $XDG_CONFIG_HOME/tinctor, created here. Nothing is ever written
+// beside an installed executable.
+std::string ProgramDirFor(const std::string &exeDir);
+// The resource beside the executable, or installed in ../share/tinctor relative to it.
+std::string ResourcePathFor(const std::string &exeDir);
 // dir + platform separator + name
 std::string JoinPath(const std::string &dir, const std::string &name);
 
