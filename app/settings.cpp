@@ -10,18 +10,21 @@
 
 namespace {
 
-const int PBKDF2_ITERATIONS = 10000;
+// Current advice for PBKDF2 with SHA-256; hashes stored before without a count used 10 000.
+const int PBKDF2_ITERATIONS = 600000;
+const int PBKDF2_ITERATIONS_BEFORE = 10000;
+const int PBKDF2_ITERATIONS_MOST = 10000000; // a count beyond this would freeze the check
 const int HASH_BYTES = 32;
 const int SALT_BYTES = 16;
 
 // The factory service password, as salt and hash only.
 const char *const DEFAULT_SALT_HEX = "ce9cfbfe08f1823569e67eb3eacefc15";
-const char *const DEFAULT_HASH_HEX = "30cd79da4cffcdbcd4a102ddd6a9ca12c5ce37ac5ad969c4dcdd07557d762635";
+const char *const DEFAULT_HASH_HEX = "ea126f594d414f5da0185c3aaef4043f8a82315034b1110b619a0f89a0c220fd";
 
-QByteArray HashPassword(const std::string &password, const QByteArray &salt)
+QByteArray HashPassword(const std::string &password, const QByteArray &salt, int iterations)
 {
     return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, QByteArray::fromStdString(password), salt,
-                                              PBKDF2_ITERATIONS, HASH_BYTES);
+                                              iterations, HASH_BYTES);
 }
 
 // Takes as long for a near miss as for a far one.
@@ -69,13 +72,22 @@ bool CheckServicePassword(const std::string &typed)
     const auto settings = ReadSettings();
     const auto salt = settings.find(KEY_SERVICE_PASSWORD_SALT);
     const auto hash = settings.find(KEY_SERVICE_PASSWORD_HASH);
+    const auto count = settings.find(KEY_SERVICE_PASSWORD_ITERATIONS);
     QByteArray saltBytes = QByteArray::fromHex(DEFAULT_SALT_HEX);
     QByteArray hashBytes = QByteArray::fromHex(DEFAULT_HASH_HEX);
+    int iterations = PBKDF2_ITERATIONS;
     if (salt != settings.end() && hash != settings.end()) {
         saltBytes = QByteArray::fromHex(QByteArray::fromStdString(salt->second));
         hashBytes = QByteArray::fromHex(QByteArray::fromStdString(hash->second));
+        iterations = PBKDF2_ITERATIONS_BEFORE;
+        if (count != settings.end()) {
+            bool ok = false;
+            iterations = QByteArray::fromStdString(count->second).toInt(&ok);
+            if (!ok || iterations < 1 || iterations > PBKDF2_ITERATIONS_MOST)
+                return false;
+        }
     }
-    return EqualConstantTime(HashPassword(typed, saltBytes), hashBytes);
+    return EqualConstantTime(HashPassword(typed, saltBytes, iterations), hashBytes);
 }
 
 bool SetServicePassword(const std::string &password)
@@ -85,6 +97,7 @@ bool SetServicePassword(const std::string &password)
         c = static_cast<char>(QRandomGenerator::system()->bounded(256));
     auto settings = ReadSettings();
     settings[KEY_SERVICE_PASSWORD_SALT] = salt.toHex().toStdString();
-    settings[KEY_SERVICE_PASSWORD_HASH] = HashPassword(password, salt).toHex().toStdString();
+    settings[KEY_SERVICE_PASSWORD_HASH] = HashPassword(password, salt, PBKDF2_ITERATIONS).toHex().toStdString();
+    settings[KEY_SERVICE_PASSWORD_ITERATIONS] = std::to_string(PBKDF2_ITERATIONS);
     return WriteSettings(settings);
 }

@@ -6,6 +6,8 @@
 
 inline constexpr const char *KEY_SERVICE_PASSWORD_SALT = "ServicePasswordSalt";
 inline constexpr const char *KEY_SERVICE_PASSWORD_HASH = "ServicePasswordHash";
+// Absent for hashes stored with the earlier, smaller count.
+inline constexpr const char *KEY_SERVICE_PASSWORD_ITERATIONS = "ServicePasswordIterations";
 
 // All settings of the file (empty when it does not exist or cannot be read).
 std::map<std::string, std::string> ReadSettings();

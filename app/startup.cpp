@@ -174,6 +174,7 @@ void InitAll()
     tcpcon = 0;
 
     SetProgramPaths(programDirOverride.empty() ? DefaultProgramDir() : programDirOverride);
+    RemoveLeftoverTemporaries(proj_dir);
     SetCtrlVal(recpanel, RECP_RECFILE, recFileName);
 
     InitPasswordField();

@@ -13,7 +13,10 @@
 #include "platform/ui.h"
 #include "uir_ids.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <cstdio>
@@ -217,6 +220,17 @@ bool ReplaceFileContents(const std::string &path, const std::string &bytes, std:
     *error = "\"" + path + "\" could not be written: " + f.errorString().toStdString() + ".";
     f.cancelWriting();
     return false;
+}
+
+void RemoveLeftoverTemporaries(const std::string &dir)
+{
+    const QDir d(QString::fromStdString(dir));
+    const QDateTime settled = QDateTime::currentDateTime().addSecs(-60); // another instance may be writing now
+    static const QRegularExpression temporary(QRegularExpression::anchoredPattern(R"(.+\.(cfg|ini|dat)\.[A-Za-z0-9]{6})"));
+    for (const QFileInfo &f : d.entryInfoList({"*.cfg.??????", "*.ini.??????", "*.dat.??????"}, QDir::Files | QDir::Hidden)) {
+        if (temporary.match(f.fileName()).hasMatch() && f.lastModified() < settled)
+            QFile::remove(f.filePath());
+    }
 }
 
 bool ReadFileContents(const std::string &path, std::string *bytes, std::string *error)

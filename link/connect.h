@@ -46,3 +46,6 @@ std::vector<std::string> ParseServerList(const std::string &bytes);
 bool ReplaceFileContents(const std::string &path, const std::string &bytes, std::string *error);
 // Reads the whole file; false with a sentence in *error when it cannot be read.
 bool ReadFileContents(const std::string &path, std::string *bytes, std::string *error);
+// Removes what replacements cut short by a kill left in dir: the temporary "<file>.XXXXXX" of a
+// settings, parameter, attribute or record file, once it is older than any replacement takes.
+void RemoveLeftoverTemporaries(const std::string &dir);

@@ -14,6 +14,7 @@
 #include "panels/navigation.h"
 #include "panels/panelvalues.h"
 #include "platform/events.h"
+#include "platform/excerpt.h"
 #include "platform/popup.h"
 #include "uir_ids.h"
 
@@ -168,7 +169,7 @@ bool ParseParaFile(const std::string &text, uint16_t *words, std::string *error)
             ok = value <= 65535;
         }
         if (!ok) {
-            *error = " Line " + std::to_string(line) + ": \"" + token + "\" is not a number from 0 to 65535.";
+            *error = " Line " + std::to_string(line) + ": \"" + Excerpt(token) + "\" is not a number from 0 to 65535.";
             return false;
         }
         parsed[count++] = uint16_t(value);

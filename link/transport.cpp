@@ -28,6 +28,7 @@ int32_t dataSize;
 int32_t bytesToRead;
 int32_t bytesRead;
 double tstart, tdiff;
+double answerTimeout = answerTimeoutDefault;
 
 bool linkTrace;
 char linkTracePath[256] = "LinkTrace.txt";
@@ -135,8 +136,11 @@ int ClientTCPCB(unsigned handle, int event, int /*error*/, void * /*callbackData
     if (event != TCP_DATAREADY)
         return 0;
     if (bytesToRead < 1) {
+        // Nothing awaited: all that is here goes, so a peer that floods piles nothing up.
         unsigned char scratch[szBufSize];
-        ClientTCPRead(handle, scratch, sizeof scratch, tcpCallbackReadTimeoutMs);
+        while (ClientTCPPending(handle) > 0)
+            if (ClientTCPRead(handle, scratch, sizeof scratch, tcpCallbackReadTimeoutMs) <= 0)
+                break;
         return 0;
     }
     while (bytesToRead > 0) {

@@ -26,7 +26,9 @@ extern double tstart, tdiff;
 
 enum : uint16_t { PROTOCOL_RS232 = 0, PROTOCOL_TCP = 1 };
 
-inline constexpr double answerTimeout = 3.0;
+// How long an answer may take, 3.0 s. Tests that do not test this edge shorten it.
+inline constexpr double answerTimeoutDefault = 3.0;
+extern double answerTimeout;
 inline constexpr double identAnswerTimeoutTcp = 5.0;
 inline constexpr unsigned tcpWriteTimeoutMs = 2000;
 inline constexpr unsigned identTcpWriteTimeoutMs = 5000;

@@ -94,6 +94,7 @@ int ConnectToTCPServer(unsigned *handle, int port, const char *host, TcpCallback
         }
     }
     lastConnectError.clear();
+    s->setReadBufferSize(tcpReadBufferBytes);
     const unsigned h = nextHandle++;
     conversations[h] = Conversation{s, cb, callbackData};
     // Queued: the callback runs only while events are processed, never inside a write or read.
@@ -147,4 +148,10 @@ int ClientTCPRead(unsigned handle, void *buf, size_t size, unsigned timeoutMs)
     }
     const qint64 n = s->read(static_cast<char *>(buf), static_cast<qint64>(size));
     return n < 0 ? TCP_IO_ERROR : static_cast<int>(n);
+}
+
+int ClientTCPPending(unsigned handle)
+{
+    Conversation *c = Find(handle);
+    return c ? static_cast<int>(c->socket->bytesAvailable()) : 0;
 }

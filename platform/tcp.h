@@ -27,4 +27,9 @@ std::string TcpLastErrorText();
 int DisconnectFromTCPServer(unsigned handle);
 int ClientTCPWrite(unsigned handle, const void *data, size_t size, unsigned timeoutMs); // bytes or negative
 int ClientTCPRead(unsigned handle, void *buf, size_t size, unsigned timeoutMs);         // bytes or negative
+// Bytes received and not read yet (at most tcpReadBufferBytes); 0 without a conversation.
+int ClientTCPPending(unsigned handle);
+
+// What a conversation holds of received bytes: a peer that sends more waits for the program.
+inline constexpr int tcpReadBufferBytes = 64 * 1024;
 

@@ -190,9 +190,18 @@ void ApplyLook(Ctrl &c)
                         "border: 2px inset #606060; }"
                         "QPushButton:disabled { color: #909090; }")
                     .arg(css(face), css(color(c, COLOR_TEXT, 0)), css(FromColor(ToColor(face).darker(125))));
-    } else if (c.kind == "numeric" || c.kind == "string" || c.kind == "textbox" || c.kind == "ring") {
-        const char *cls = c.kind == "numeric" ? "QDoubleSpinBox" : c.kind == "string" ? "QLineEdit"
-                        : c.kind == "textbox"  ? "QPlainTextEdit" : "QComboBox";
+    } else if (c.kind == "numeric") {
+        // Colours by palette, not style sheet: drawn through a style sheet, a spin box leaves memory
+        // in Qt's pixmap cache for every new value it paints, so a display updated per frame would
+        // grow the program for as long as it runs.
+        QPalette pal = c.w->parentWidget() ? c.w->parentWidget()->palette() : QPalette();
+        if (c.colors.count(COLOR_TEXT))
+            pal.setColor(QPalette::Text, ToColor(c.colors[COLOR_TEXT]));
+        if (c.colors.count(COLOR_TEXT_BG))
+            pal.setColor(QPalette::Base, ToColor(c.colors[COLOR_TEXT_BG]));
+        c.w->setPalette(pal);
+    } else if (c.kind == "string" || c.kind == "textbox" || c.kind == "ring") {
+        const char *cls = c.kind == "string" ? "QLineEdit" : c.kind == "textbox" ? "QPlainTextEdit" : "QComboBox";
         QStringList parts;
         if (c.colors.count(COLOR_TEXT))
             parts << "color: " + css(c.colors[COLOR_TEXT]);
@@ -479,8 +488,10 @@ void SetCtrlVal(int panel, int control, int value)
     } else if (k == "colornum" || k == "colorbox" || k == "decoration") {
         c->value = value;
         ApplyLook(*c);
-    } else {
+    } else if (k == "string" || k == "textbox" || k == "textmsg") {
         SetCtrlVal(panel, control, std::to_string(value));
+    } else {
+        c->value = value; // buttons, pictures, tables, graphs, strip charts: kept, shown nowhere
     }
 }
 

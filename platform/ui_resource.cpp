@@ -1,5 +1,6 @@
 // Reading and checking the panel resource. Numbering follows tools/uirgen.cpp: panels 1.. in file
 // order, controls 2.. in panel order, so the generated constants address what is loaded here.
+#include "platform/excerpt.h"
 #include "platform/uiwidgets.h"
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,47 @@ namespace {
 const QSet<QString> knownKinds = {"button", "toggle", "switch", "numeric", "slide", "ring", "string",
                                   "textbox", "textmsg", "led", "colornum", "colorbox", "picture",
                                   "decoration", "table", "graph", "strip"};
+
+// Numbers the toolkit sizes, allocates or positions by: anything outside these would crash the
+// program or exhaust its memory, so such a resource is refused.
+struct NumberRange {
+    const char *key;
+    double min, max;
+};
+const NumberRange panelNumbers[] = {
+    {"top", -10000, 10000}, {"left", -10000, 10000}, {"width", 1, 10000}, {"height", 1, 10000}};
+const NumberRange controlNumbers[] = {
+    {"top", -10000, 10000},  {"left", -10000, 10000},  {"width", 0, 10000},           {"height", 0, 10000},
+    {"precision", 0, 15},    {"pointSize", 0, 200},    {"maxLength", 0, 65535},       {"rows", 0, 10000},
+    {"cursors", 0, 16},      {"traces", 1, 64},        {"pointsPerScreen", 2, 100000}, {"min", -1e15, 1e15},
+    {"max", -1e15, 1e15},    {"xMin", -1e15, 1e15},    {"xMax", -1e15, 1e15},         {"yMin", -1e15, 1e15},
+    {"yMax", -1e15, 1e15}};
+const NumberRange columnNumbers[] = {
+    {"min", -2147483648.0, 2147483647.0}, {"max", -2147483648.0, 2147483647.0}, {"maxLength", 0, 65535},
+    {"width", 0, 10000}};
+
+QString Shown(const QString &text)
+{
+    return QString::fromStdString(Excerpt(text.toStdString()));
+}
+
+// Empty when every number of def the table names is present only as a number within its range.
+template <size_t N>
+QString OutOfRange(const QJsonObject &def, const NumberRange (&ranges)[N])
+{
+    for (const NumberRange &r : ranges) {
+        if (!def.contains(r.key))
+            continue;
+        const QJsonValue v = def.value(r.key);
+        const double d = v.toDouble();
+        if (!v.isDouble() || !(d >= r.min && d <= r.max)) // NaN fails too
+            return QString("%1 %2, not a number from %3 to %4")
+                .arg(r.key, v.isDouble() ? QString::number(d, 'g', 12) : QString("that is no number"))
+                .arg(r.min, 0, 'g', 12)
+                .arg(r.max, 0, 'g', 12);
+    }
+    return QString();
+}
 
 // Static furniture may stay unnamed: the program never addresses it.
 bool mayBeUnnamed(const QString &kind)
@@ -67,14 +109,16 @@ int UiLoadResource(const std::string &path, const UiCallbackEntry *callbacks, in
         if (rp.name.isEmpty())
             return fail(QString("panel %1 has no name").arg(panelNo));
         if (names.contains(rp.name))
-            return fail(QString("the name %1 is used twice").arg(rp.name));
+            return fail(QString("the name %1 is used twice").arg(Shown(rp.name)));
         names.insert(rp.name);
+        if (const QString bad = OutOfRange(rp.def, panelNumbers); !bad.isEmpty())
+            return fail(QString("panel %1 has %2").arg(Shown(rp.name), bad));
         if (rp.def.contains("callback")) {
             rp.callbackName = rp.def.value("callback").toString();
             auto it = cbByName.find(rp.callbackName);
             if (it == cbByName.end() || !it->second->panel)
                 return fail(QString("panel %1 names callback %2, which the program does not have")
-                                .arg(rp.name, rp.callbackName));
+                                .arg(Shown(rp.name), Shown(rp.callbackName)));
             rp.callback = it->second->panel;
         }
         int ctrlNo = 1;
@@ -84,30 +128,36 @@ int UiLoadResource(const std::string &path, const UiCallbackEntry *callbacks, in
             rc.id = ++ctrlNo;
             rc.name = rc.def.value("name").toString();
             rc.kind = rc.def.value("kind").toString();
-            const QString who = rc.name.isEmpty() ? QString("control %1 of panel %2").arg(ctrlNo - 1).arg(rp.name)
-                                                  : QString("control %1").arg(rc.name);
+            const QString who = rc.name.isEmpty() ? QString("control %1 of panel %2").arg(ctrlNo - 1).arg(Shown(rp.name))
+                                                  : QString("control %1").arg(Shown(rc.name));
             if (!knownKinds.contains(rc.kind))
-                return fail(QString("%1 has the unknown kind \"%2\"").arg(who, rc.kind));
+                return fail(QString("%1 has the unknown kind \"%2\"").arg(who, Shown(rc.kind)));
             if (rc.name.isEmpty() && !mayBeUnnamed(rc.kind))
                 return fail(QString("%1 has no name").arg(who));
             if (!rc.name.isEmpty()) {
                 if (names.contains(rc.name))
-                    return fail(QString("the name %1 is used twice").arg(rc.name));
+                    return fail(QString("the name %1 is used twice").arg(Shown(rc.name)));
                 names.insert(rc.name);
             }
+            QString bad = OutOfRange(rc.def, controlNumbers);
+            for (const QJsonValue &col : rc.def.value("columns").toArray())
+                if (bad.isEmpty() && !(bad = OutOfRange(col.toObject(), columnNumbers)).isEmpty())
+                    bad = "a column with " + bad;
+            if (!bad.isEmpty())
+                return fail(QString("%1 of panel %2 has %3").arg(who.section(" of panel", 0, 0), Shown(rp.name), bad));
             if (rc.def.contains("callback")) {
                 rc.callbackName = rc.def.value("callback").toString();
                 auto it = cbByName.find(rc.callbackName);
                 if (it == cbByName.end() || !it->second->control)
                     return fail(QString("%1 names callback %2, which the program does not have")
-                                    .arg(who, rc.callbackName));
+                                    .arg(who, Shown(rc.callbackName)));
                 rc.callback = it->second->control;
             }
             if (rc.def.contains("info")) {
                 const QString iname = rc.def.value("info").toString();
                 auto it = infoByName.find(iname);
                 if (it == infoByName.end())
-                    return fail(QString("%1 names info text %2, which the program does not have").arg(who, iname));
+                    return fail(QString("%1 names info text %2, which the program does not have").arg(who, Shown(iname)));
                 rc.info = it->second;
             }
             rp.controls.push_back(std::move(rc));

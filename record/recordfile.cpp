@@ -9,6 +9,7 @@
 #include "uir_ids.h"
 
 #include <cstdio>
+#include <unistd.h>
 
 const char recFileHeader[] =
     "DATE\tTIME\tRED\tGREEN\tBLUE\tX s\tY i\tINT M\tCOLOR\tdelta C\tTEMP\t\r\n";
@@ -45,7 +46,14 @@ void ToFile()
         recLinesFailed++;
         return;
     }
+    // Unbuffered, so a full disk shows in this fwrite and the line can be taken back before close.
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    const off_t before = lseek(fileno(f), 0, SEEK_END);
     const bool written = std::fwrite(line.data(), 1, line.size(), f) == line.size();
+    // A part of a line would glue the next line to it once there is space again.
+    if (!written && before >= 0 && ftruncate(fileno(f), before) != 0) {
+        // nothing more to do: the line counts as failed either way
+    }
     if (std::fclose(f) != 0 || !written)
         recLinesFailed++;
 }

@@ -11,6 +11,7 @@
 #include "link/connect.h"
 #include "link/packet.h"
 #include "panels/navigation.h"
+#include "platform/excerpt.h"
 #include "platform/popup.h"
 #include "platform/ui.h"
 #include "uir_ids.h"
@@ -173,7 +174,7 @@ bool ParseTableAttributes(const std::string &text, TableAttributes *a, std::stri
     TableAttributes parsed;
     for (int k = 0; k < anzColors; ++k) {
         if (!ParseColorLine(lines[k], &parsed.colors[k])) {
-            *error = " Line " + std::to_string(k + 1) + ": \"" + lines[k] + "\" is not a colour number.";
+            *error = " Line " + std::to_string(k + 1) + ": \"" + Excerpt(lines[k]) + "\" is not a colour number.";
             return false;
         }
     }

@@ -6,7 +6,11 @@
 #include "display/livedisplay.h"
 #include "link/packet.h"
 #include "panels/modes.h"
+#include "panels/navigation.h"
+#include "platform/ui.h"
+#include "support/live_heap.h"
 #include "support/program_panels.h"
+#include <QWidget>
 #include "uir_ids.h"
 
 namespace {
@@ -139,4 +143,25 @@ TEST_F(LiveDisplay, CalibrationPanelShowsRawValuesAndTheirSpread)
     EXPECT_EQ(GetCtrlInt(calibpanel1, CALIBP1_BARRED), 1000);
     EXPECT_EQ(GetCtrlInt(calibpanel1, CALIBP1_BARGREEN), 2000);
     EXPECT_EQ(GetCtrlInt(calibpanel1, CALIBP1_BARBLUE), 3000);
+}
+
+TEST_F(LiveDisplay, FramesShownOneAfterAnotherKeepNoMemory)
+{
+    // A long GO with the data panel in front: a new record every frame, every display repainted.
+    ShowChildPanelDisp(1);
+    DisplayPanel(mainpanel);
+    auto *window = static_cast<QWidget *>(PanelWidget(mainpanel));
+    auto frames = [&](int from, int count) {
+        for (int i = from; i < from + count; ++i) {
+            dataR = uint16_t(i % 4096), dataG = uint16_t(i * 7 % 4096), dataB = uint16_t(i * 13 % 4096);
+            dataCOL = uint16_t(i % 31), dataTemp = uint16_t(20 + i % 20), dataDeltaC = int16_t(i % 50 - 25);
+            SetPanelData();
+            window->repaint();
+        }
+    };
+    frames(0, 200); // caches and pools settle first
+    const size_t before = LiveHeapBytes();
+    frames(200, 1000);
+    const size_t after = LiveHeapBytes();
+    EXPECT_LT(after, before + 256 * 1024) << "grew by " << (after - before) << " bytes over 1000 frames";
 }

@@ -113,6 +113,22 @@ TEST_F(Password, AChangedPasswordIsStoredOnlyAsAHash)
     EXPECT_NE(f.readAll(), stored);
 }
 
+TEST_F(Password, NewHashesAreStretchedByHundredsOfThousandsAndOlderOnesStayReadable)
+{
+    ASSERT_TRUE(SetServicePassword("Kolvu-Service 7"));
+    EXPECT_GE(std::stoi(ReadSettings().at(KEY_SERVICE_PASSWORD_ITERATIONS)), 300000);
+    // Stored before counts were kept: salt and hash of "old one" with 10 000 iterations.
+    WriteSettings({{KEY_SERVICE_PASSWORD_SALT, "00112233445566778899aabbccddeeff"},
+                   {KEY_SERVICE_PASSWORD_HASH, "8895f99a2b2a4de20b32d6af395d54320bb38d218872c99931cc70b474d06c07"}});
+    EXPECT_TRUE(CheckServicePassword("old one"));
+    EXPECT_FALSE(CheckServicePassword("gravel"));
+    // A count out of reason is refused rather than run.
+    auto settings = ReadSettings();
+    settings[KEY_SERVICE_PASSWORD_ITERATIONS] = "2147483647";
+    WriteSettings(settings);
+    EXPECT_FALSE(CheckServicePassword("old one"));
+}
+
 TEST_F(Password, AFailedSaveIsReportedAndKeepsThePassword)
 {
     const std::string kept = settingsFileName;

@@ -12,6 +12,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QTimer>
 
 namespace {
@@ -83,6 +85,39 @@ TEST(Startup, InAnEmptyDirectoryItComesUpAndShowsTheFailedConnection)
     EXPECT_EQ(mainpanel, 0) << "panels discarded at the end";
     EXPECT_EQ(sensor::poll, 0);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << "start-up writes no file";
+}
+
+TEST(Startup, TemporariesLeftByAnInterruptedReplacementAreRemovedAtTheNextStart)
+{
+    QTemporaryDir dir;
+    const QDir d(dir.path());
+    {
+        // A replacement writes beside the file under this kind of name until it renames.
+        QSaveFile replacing(d.filePath("ComSettings.cfg"));
+        ASSERT_TRUE(replacing.open(QIODevice::WriteOnly));
+        const QStringList during = d.entryList(QDir::Files);
+        ASSERT_EQ(during.size(), 1);
+        EXPECT_TRUE(QRegularExpression(R"(^ComSettings\.cfg\.[A-Za-z0-9]{6}$)").match(during[0]).hasMatch()) << during[0].toStdString();
+        replacing.cancelWriting();
+    }
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    auto make = [&](const char *name, bool aged) {
+        QFile f(d.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("1\n");
+        if (aged)
+            f.setFileTime(old, QFileDevice::FileModificationTime);
+    };
+    for (const char *name : {"ComSettings.cfg.a1B2c3", "Para.ini.Zz9yX8", "RecordFile.dat.000000"})
+        make(name, true);
+    make("IPComboBox.cfg.q1w2e3", false); // another instance may be writing it right now
+    make("notes.txt.abcdef", true);       // not a file of ours
+    make("Para.ini", true);
+    Seen seen;
+    ASSERT_EQ(RunProgram(dir.path(), &seen), 0);
+    QStringList kept = d.entryList(QDir::Files);
+    kept.sort();
+    EXPECT_EQ(kept.join(" ").toStdString(), "IPComboBox.cfg.q1w2e3 Para.ini notes.txt.abcdef");
 }
 
 TEST(Startup, AgainstTheSimulatorItShowsTheIdentificationAndDisconnectsAtTheEnd)

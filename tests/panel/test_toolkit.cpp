@@ -157,6 +157,59 @@ TEST(ToolkitResource, RejectsWhatTheProgramCannotServe)
     EXPECT_EQ(error, "absent.uir: cannot be read");
 }
 
+TEST(ToolkitResource, RefusesNumbersThatWouldCrashOrExhaustTheProgram)
+{
+    const struct {
+        const char *panel;
+        const char *control;
+        const char *sentence;
+    } cases[] = {
+        {R"("width":400)", R"("name":"P_T","kind":"table","rows":-1)",
+         "bad.uir: control P_T of panel P has rows -1, not a number from 0 to 10000"},
+        {R"("width":400)", R"("name":"P_S","kind":"strip","traces":2147483647)",
+         "bad.uir: control P_S of panel P has traces 2147483647, not a number from 1 to 64"},
+        {R"("width":400)", R"("name":"P_N","kind":"numeric","top":-2147483648)",
+         "bad.uir: control P_N of panel P has top -2147483648, not a number from -10000 to 10000"},
+        {R"("width":400)", R"("name":"P_N","kind":"numeric","precision":"2")",
+         "bad.uir: control P_N of panel P has precision that is no number, not a number from 0 to 15"},
+        {R"("width":400)", R"("name":"P_T","kind":"table","columns":[{"maxLength":-3}])",
+         "bad.uir: control P_T of panel P has a column with maxLength -3, not a number from 0 to 65535"},
+        {R"("height":1e9)", R"("name":"P_B","kind":"button")",
+         "bad.uir: panel P has height 1000000000, not a number from 1 to 10000"},
+        {R"("top":-2147483648)", R"("name":"P_B","kind":"button")",
+         "bad.uir: panel P has top -2147483648, not a number from -10000 to 10000"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bad.uir");
+    std::string error;
+    ASSERT_EQ(UiLoadResource(resourcePath, callbacks, 3, infos, 1, &error), 0) << error;
+    for (const auto &c : cases) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QString(R"({"panels":[{"name":"P",%1,"controls":[{%2}]}]})").arg(c.panel, c.control).toUtf8());
+        f.close();
+        EXPECT_EQ(UiLoadResource(path.toStdString(), callbacks, 3, infos, 1, &error), -1) << c.control;
+        EXPECT_EQ(error, c.sentence);
+    }
+    // Refused resources leave the one loaded before in place.
+    const int top = LoadPanel(0, TOP);
+    EXPECT_GT(top, 0);
+    DiscardPanel(top);
+}
+
+TEST(ToolkitResource, ARefusalQuotesAFewDozenCharactersOfAHugeToken)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bad.uir");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"panels":[{"name":"P","controls":[{"name":"P_X","kind":")" + QByteArray(1 << 20, 'k') + R"("}]}]})");
+    f.close();
+    std::string error;
+    EXPECT_EQ(UiLoadResource(path.toStdString(), callbacks, 3, infos, 1, &error), -1);
+    EXPECT_EQ(error, "bad.uir: control P_X has the unknown kind \"" + std::string(40, 'k') + "...\"");
+}
+
 TEST_F(Toolkit, ControlsAreNumberedAndNamedAsTheGeneratorDoes)
 {
     EXPECT_EQ(CtrlIdByName(top, "TOP_BTN"), TOP_BTN);
@@ -198,6 +251,21 @@ TEST_F(Toolkit, NumericValuesKeepToTheResourceRange)
     SetCtrlVal(top, TOP_NUM, std::string("321"));
     EXPECT_EQ(GetCtrlInt(top, TOP_NUM), 321);
     EXPECT_EQ(GetCtrlString(top, TOP_NUM), "321");
+}
+
+TEST_F(Toolkit, ValuesForControlsWithoutAValueOfTheirOwnAreKeptNotPassedBackAndForth)
+{
+    // A resource out of step with the build may set any kind in any form.
+    const QString label = widget<QPushButton>(top, TOP_BTN)->text();
+    for (int control : {TOP_BTN, TOP_PIC, TOP_TAB, TOP_GRAPH, TOP_STRIP}) {
+        SetCtrlVal(top, control, 7);
+        EXPECT_EQ(GetCtrlInt(top, control), 7) << CtrlName(top, control);
+        SetCtrlVal(top, control, std::string("12"));
+        EXPECT_EQ(GetCtrlInt(top, control), 12) << CtrlName(top, control);
+        SetCtrlVal(top, control, 3.9);
+        EXPECT_EQ(GetCtrlInt(top, control), 3) << CtrlName(top, control);
+    }
+    EXPECT_EQ(widget<QPushButton>(top, TOP_BTN)->text(), label);
 }
 
 TEST_F(Toolkit, RingsSelectByValueAndKeepTheirItems)

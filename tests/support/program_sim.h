@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "link/transport.h"
 #include "support/program_panels.h"
 #include "support/sim_process.h"
 
@@ -22,6 +23,10 @@ protected:
         ASSERT_TRUE(sim.Start(true, false)) << sim.error.toStdString();
         ASSERT_TRUE(ConnectTcp(sim.tcpPort)) << szStatus;
     }
+    void TearDown() override { answerTimeout = answerTimeoutDefault; }
+
+    // For tests that need a time-out but not its length: they need not wait out the real one.
+    static void ShortenAnswerTimeout() { answerTimeout = 1.0; }
 
     // The frames the sim received (tx = false) or sent, as 18 words each.
     std::vector<std::vector<uint16_t>> Frames(bool tx)

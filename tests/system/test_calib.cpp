@@ -217,6 +217,7 @@ TEST_F(Calib, DecliningTheWhiteTargetSendsNothingDecliningTheCalculationSendsThe
 TEST_F(Calib, MeasurementWithAMissingFrameCalculatesNothing)
 {
     sim.Control("fault noanswer code 5 at 50");
+    ShortenAnswerTimeout();
     StopWhenLive stop;
     Press(calibpanel1, CALIBP1_CALCCF);
 

@@ -86,7 +86,7 @@ TEST_F(Live, StopWhileWaitingStillShowsTheAnswerThenEnds)
     const int statusBefore = linkStatusCount;
     const double took = RunGo();
     EXPECT_GE(took, 0.6);
-    EXPECT_LT(took, 2.0);
+    EXPECT_LT(took, answerTimeout) << "the answer ended the wait";
     const auto tx = Frames(true);
     ASSERT_EQ(Frames(false).size(), 1u);
     ASSERT_EQ(tx.size(), 1u);
@@ -112,7 +112,7 @@ TEST_F(Live, SensorThatStopsAnsweringEndsTheLoopThreeSecondsAfterTheLastRequest)
     EXPECT_EQ(Frames(true).size(), 9u);
     const double afterLastRequest = took - (lastRx - firstRx);
     EXPECT_GE(afterLastRequest, 3.0);
-    EXPECT_LT(afterLastRequest, 3.3);
+    EXPECT_LT(afterLastRequest, 2 * answerTimeout) << "one wait after the last request, not a second";
     EXPECT_STREQ(linkStatusText, "TIMEOUT");
     EXPECT_EQ(GetCtrlString(datapanel, DATAP_STATUS), "TIMEOUT");
     EXPECT_EQ(GetCtrlString(interfacepanel, INTERFACEP_STATUS), "TIMEOUT");
@@ -130,6 +130,7 @@ TEST_F(Live, GoWithoutAConnectionMakesOneRequestAndOneTimeout)
     const QString trace = program.dir.filePath("trace.txt");
     std::snprintf(linkTracePath, sizeof linkTracePath, "%s", trace.toLocal8Bit().constData());
     linkTrace = true;
+    ShortenAnswerTimeout();
     const double took = RunGo();
     linkTrace = false;
     QFile f(trace);
@@ -138,8 +139,8 @@ TEST_F(Live, GoWithoutAConnectionMakesOneRequestAndOneTimeout)
     for (const QByteArray &line : f.readAll().split('\n'))
         requests += line.contains(" out ");
     EXPECT_EQ(requests, 1);
-    EXPECT_GE(took, 3.0);
-    EXPECT_LT(took, 3.5);
+    EXPECT_GE(took, answerTimeout);
+    EXPECT_LT(took, 2 * answerTimeout) << "one wait, not a second";
     EXPECT_STREQ(linkStatusText, "TIMEOUT");
     EXPECT_TRUE(IsPanelVisible(interfacepanel));
 }

@@ -279,6 +279,7 @@ TEST_F(Recorder, SensorFallingSilentEndsTheRecordingAfterALineWithTheLastValues)
     SetMode(RECMODE_CONTINUOUS);
     SetCtrlVal(recpanel, RECP_INTERVAL, 0);
     sim.Control("fault noanswer at 3");
+    ShortenAnswerTimeout();
     auto deadline = Deadline(10);
     CallCtrlCallback(recpanel, RECP_START, EVENT_COMMIT);
     const auto lines = Records();

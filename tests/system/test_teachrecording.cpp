@@ -108,6 +108,7 @@ TEST_F(TeachRecording, StartRecordsEveryFrameUntilStopAndAgainContinuesTheSeries
 TEST_F(TeachRecording, ASensorThatFallsSilentEndsTheRecordingAndTheValuesStay)
 {
     sim.Control("fault noanswer at 6");
+    ShortenAnswerTimeout();
     CallCtrlCallback(teachpanel2, TEACHP2_START, EVENT_COMMIT);
     EXPECT_EQ(sensor::poll, 0);
     EXPECT_STREQ(linkStatusText, "TIMEOUT");

@@ -170,6 +170,7 @@ TEST_F(Transfer, GetFromEepromLoadsTheEepromFirst)
 TEST_F(Transfer, GetOverADeadLinkEndsAfterThreeTimeoutsWithThePanelsUnchanged)
 {
     sim.Control("fault noanswer");
+    ShortenAnswerTimeout();
     FillParaFieldsDistinct();
     SetPanelValues();
     const std::map<std::string, int> parameterPanels = {{"PARAP1", parapanel1}, {"PARAP2", parapanel2}, {"TTP", ttpanel}};
@@ -177,8 +178,8 @@ TEST_F(Transfer, GetOverADeadLinkEndsAfterThreeTimeoutsWithThePanelsUnchanged)
     const double start = Timer();
     Press(MAINP_GET);
     const double took = Timer() - start;
-    EXPECT_GE(took, 9.0);
-    EXPECT_LT(took, 10.0);
+    EXPECT_GE(took, 3 * answerTimeout);
+    EXPECT_LT(took, 4 * answerTimeout) << "three waits, not a fourth";
     EXPECT_EQ(Frames(false).size(), 3u); // block 1, block 2, row 0
     EXPECT_EQ(comecho, 0);
     EXPECT_STREQ(linkStatusText, "TIMEOUT");

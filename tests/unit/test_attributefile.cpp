@@ -99,6 +99,8 @@ TEST(AttributeFile, RefusedFilesNameTheLineAndLeaveTheTargetAlone)
         {"blank colour line", emptyNumber, "Line 45:"},
         {"beyond 32 bits", "4294967296\n" + Lines(44, 31), "Line 1:"},
         {"hexadecimal", Lines(2, 0) + "0xFF0000\n" + Lines(42, 31), "Line 3:"},
+        {"huge line, quoted in part", Lines(1, 0) + std::string(1 << 20, 'x') + "\n" + Lines(43, 31),
+         "Line 2: \"" + std::string(40, 'x') + "...\" is not"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -7,6 +7,7 @@
 #include "platform/popup.h"
 #include "platform/rs232.h"
 #include "platform/tcp.h"
+#include "support/live_heap.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -18,6 +19,11 @@
 #include <fcntl.h>
 #include <functional>
 #include <string>
+#include <arpa/inet.h>
+#include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -310,3 +316,61 @@ TEST(TcpConnect, FailuresShowTheTableText)
 }
 
 } // namespace
+
+// A peer in a process of its own that sends as fast as the connection takes bytes, 256 MiB in all.
+TEST(TcpFlood, WhatAFloodingPeerSendsIsDrainedNotPiledUp)
+{
+    ResetLink();
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr *>(&addr), len), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr *>(&addr), &len), 0);
+    int report[2];
+    ASSERT_EQ(pipe2(report, O_NONBLOCK), 0);
+    const pid_t flooder = fork();
+    ASSERT_GE(flooder, 0);
+    if (flooder == 0) {
+        const int c = accept(listener, nullptr, nullptr);
+        static char chunk[64 * 1024];
+        std::memset(chunk, 0x55, sizeof chunk);
+        long total = 0;
+        while (c >= 0 && total < 256L * 1024 * 1024) {
+            const ssize_t n = send(c, chunk, sizeof chunk, MSG_NOSIGNAL);
+            if (n <= 0)
+                break;
+            total += n;
+        }
+        (void)!write(report[1], &total, sizeof total);
+        _exit(0);
+    }
+    close(listener);
+    close(report[1]);
+    long sent = 0;
+    comprotocol = PROTOCOL_TCP;
+    std::snprintf(ipBuf, sizeof ipBuf, "127.0.0.1");
+    portNum = ntohs(addr.sin_port);
+    const size_t before = LiveHeapBytes();
+    size_t most = before;
+    InitTCP_IP();
+    ASSERT_EQ(tcpcon, 1);
+    int status = 0;
+    bool reported = false;
+    const bool done = WaitFor([&] {
+        most = std::max(most, LiveHeapBytes());
+        return reported = reported || read(report[0], &sent, sizeof sent) == sizeof sent;
+    }, 120);
+    if (!done)
+        kill(flooder, SIGKILL);
+    waitpid(flooder, &status, 0);
+    close(report[0]);
+    EXPECT_TRUE(done) << "the flood did not get through";
+    EXPECT_EQ(sent, 256L * 1024 * 1024);
+    EXPECT_LT(most, before + 8 * 1024 * 1024) << "held " << (most - before) << " bytes at most";
+    EXPECT_TRUE(WaitFor([] { return tcpcon == 0; })) << "the end of the flood is seen";
+    PopupSeamEnable(false);
+}

@@ -73,6 +73,9 @@ TEST(ParamFile, RefusesBrokenFilesNamingTheLine)
         {"negative", Lines(3) + "-1\n" + Lines(243), "Line 4: \"-1\""},
         {"fraction", Lines(246) + "1.5\n", "Line 247: \"1.5\""},
         {"hex", "0x10\n" + Lines(246), "Line 1: \"0x10\""},
+        // A few dozen characters find the token; a megabyte of it would freeze the popup.
+        {"huge token", Lines(2) + std::string(1 << 20, '9') + "\n" + Lines(244),
+         "Line 3: \"" + std::string(40, '9') + "...\" is not"},
     };
     for (const Case &c : cases) {
         uint16_t words[anzpara];

@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "link/packet.h"
 #include "record/recordfile.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -109,4 +110,29 @@ TEST(RecordFile, LinesThatCannotBeWrittenAreCountedNotShown)
         EXPECT_EQ(recLinesFailed, 2) << name;
     }
     EXPECT_FALSE(QDir(dir.filePath("no-such-folder")).exists());
+}
+
+TEST(RecordFile, ALineThatDoesNotFitLeavesTheFileAsBeforeAndTheNextLineStartsClean)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("rec.dat");
+    recFileName = path.toStdString();
+    dataR = 1830, dataG = 2011, dataB = 1544, dataX = 1422, dataY = 1545, dataINT = 1795, dataCOL = 3;
+    dataDeltaC = 0, dataTemp = 27;
+    ToFile();
+    const std::string before = ReadAll(path);
+    ASSERT_EQ(Count(before, '\n'), 1);
+    recLinesFailed = 0;
+    {
+        // Room for half a line only: the disk is full in the middle of the line.
+        FileSizeLimit full(before.size() + 20);
+        ToFile();
+        ToFile();
+    }
+    EXPECT_EQ(recLinesFailed, 2);
+    EXPECT_EQ(ReadAll(path), before);
+    ToFile(); // space again
+    const std::string after = ReadAll(path);
+    EXPECT_EQ(after.size(), 2 * before.size()) << after;
+    EXPECT_EQ(Count(after, '\n'), 2);
 }
