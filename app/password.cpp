@@ -5,19 +5,41 @@
 #include "platform/popup.h"
 #include "uir_ids.h"
 
+static const int passwordFields[] = {PASSWORDP_ENTERPW, PASSWORDP_NEWPW, PASSWORDP_REPEATPW};
+
 void InitPasswordField()
 {
-    PasswordConvert(passwordpanel, PASSWORDP_ENTERPW);
-    PasswordSetMaxLength(passwordpanel, PASSWORDP_ENTERPW, PASSWORD_MAX_LENGTH);
-    PasswordSetMask(passwordpanel, PASSWORDP_ENTERPW, PASSWORD_MASK);
+    for (int field : passwordFields) {
+        PasswordConvert(passwordpanel, field);
+        PasswordSetMaxLength(passwordpanel, field, PASSWORD_MAX_LENGTH);
+        PasswordSetMask(passwordpanel, field, PASSWORD_MASK);
+    }
 }
 
 int CBF_CALIBP1(int, int event, void *, int, int)
 {
     if (event == EVENT_RIGHT_DOUBLE_CLICK) {
-        PasswordSetValue(passwordpanel, PASSWORDP_ENTERPW, "");
+        for (int field : passwordFields)
+            PasswordSetValue(passwordpanel, field, "");
         InstallPopup(passwordpanel);
     }
+    return 0;
+}
+
+// Only with the right present password; the new one typed the same twice.
+int CBF_ButtonChangePW(int panel, int, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    const std::string typed = PasswordGetValue(panel, PASSWORDP_NEWPW);
+    if (!CheckServicePassword(PasswordGetValue(panel, PASSWORDP_ENTERPW)))
+        MessagePopup("ATTENTION!", WRONG_PASSWORD_TEXT);
+    else if (typed != PasswordGetValue(panel, PASSWORDP_REPEATPW))
+        MessagePopup("ATTENTION!", PASSWORDS_DIFFER_TEXT);
+    else if (SetServicePassword(typed))
+        MessagePopup("INFO!", PASSWORD_CHANGED_TEXT);
+    PasswordSetValue(panel, PASSWORDP_NEWPW, "");
+    PasswordSetValue(panel, PASSWORDP_REPEATPW, "");
     return 0;
 }
 

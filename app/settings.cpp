@@ -1,4 +1,5 @@
 #include "app/settings.h"
+#include "app/password.h"
 #include "app/startup.h"
 #include "link/connect.h"
 #include "platform/popup.h"
@@ -7,6 +8,8 @@
 #include <QFile>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
+#include <QString>
+#include <algorithm>
 
 namespace {
 
@@ -92,6 +95,14 @@ bool CheckServicePassword(const std::string &typed)
 
 bool SetServicePassword(const std::string &password)
 {
+    // Nothing the password field could not take: it could never be typed again.
+    const QString text = QString::fromStdString(password);
+    const bool printable = std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+    if (text.isEmpty() || text.size() > PASSWORD_MAX_LENGTH || !printable) {
+        MessagePopup("ATTENTION!", " A service password has 1 to " + std::to_string(PASSWORD_MAX_LENGTH) +
+                                       " characters, all of them printable. \n The password was not changed. ");
+        return false;
+    }
     QByteArray salt(SALT_BYTES, 0);
     for (char &c : salt)
         c = static_cast<char>(QRandomGenerator::system()->bounded(256));

@@ -36,7 +36,13 @@ const char passedText[] = " Calibration successful! \n"
                           " Calibration factors were sent to the EEPROM of the sensor. \n"
                           " GO mode will be activated. ";
 
+const char sendFailedText[] = " The calibration factors could not be sent to the sensor! \n"
+                              " The sensor still works with its old factors. \n"
+                              " Check the connection and send the factors again. ";
+
 const int cfBoxes[3] = {CALIBP1_CFR, CALIBP1_CFG, CALIBP1_CFB};
+
+bool calibPassed; // the last SetCF told the operator the factors were sent
 
 } // namespace
 
@@ -65,6 +71,7 @@ void GetCalibData()
 void CalcCF()
 {
     sensor::poll = 0;
+    calibPassed = false;
     FlushLink();
     if (!ConfirmPopup(confirmCalcTitle, confirmCalcText)) {
         MessagePopup("INFO!", calcDeclinedText);
@@ -108,6 +115,7 @@ void SetCF()
     maxdelta = static_cast<uint16_t>(GetCtrlInt(calibpanel1, CALIBP1_MAXDELTA));
     const uint16_t mean[3] = {meanR, meanG, meanB};
     uint16_t cf[3];
+    calibPassed = false;
     switch (ComputeCF(setvalue, maxdelta, mean, meanD, cf)) {
     case CF_DELTA_TOO_HIGH:
         MessagePopup("ATTENTION!", deltaTooHighText);
@@ -121,6 +129,7 @@ void SetCF()
     cfblau = cf[2];
     for (int c = 0; c < 3; c++)
         SetCtrlVal(calibpanel1, cfBoxes[c], int(cf[c]));
+    calibPassed = true;
     MessagePopup(passedTitle, passedText);
 }
 
@@ -178,6 +187,9 @@ int CBF_ButtonCalcCF(int, int, int event, void *, int, int)
             CalcCF();
             // Whatever the measurement gave, the factors now in the boxes go out.
             SendCF();
+            // The operator was just told the factors were sent: a failure must say otherwise.
+            if (comecho == 0 && calibPassed)
+                MessagePopup("ATTENTION!", sendFailedText);
             DelayNoEvents(calibSettleWait);
             if (comecho == 1)
                 Send3rdRoot();

@@ -8,6 +8,7 @@
 #include "panels/navigation.h"
 #include "platform/events.h"
 #include "platform/popup.h"
+#include "platform/textcodec.h"
 #include "platform/rs232.h"
 #include "platform/tcp.h"
 #include "platform/ui.h"
@@ -179,19 +180,26 @@ ComSettings ParseComSettings(const std::string &text, const ComSettings &default
     return s;
 }
 
-std::string FormatServerList(const std::vector<std::string> &servers)
+bool serverListCp1252;
+
+std::string FormatServerList(const std::vector<std::string> &servers, bool cp1252)
 {
     std::string bytes;
     for (const std::string &server : servers) {
-        std::string record = Cut(server, maxServerText);
+        std::string record = Cut(EncodeFileText(server, cp1252), maxServerText);
         record.resize(serverRecordSize, '\0');
         bytes += record + "\n";
     }
     return bytes;
 }
 
-std::vector<std::string> ParseServerList(const std::string &bytes)
+std::vector<std::string> ParseServerList(const std::string &bytes, bool *cp1252)
 {
+    // Decided for the whole file: records are fixed bytes, so each is decoded after cutting.
+    bool windows = false;
+    DecodeFileText(bytes, &windows);
+    if (cp1252)
+        *cp1252 = windows;
     std::vector<std::string> servers;
     const size_t records = bytes.size() / (serverRecordSize + 1);
     size_t pos = 0;
@@ -204,7 +212,7 @@ std::vector<std::string> ParseServerList(const std::string &bytes)
         if (!text.empty() && text.back() == '\r')
             text.pop_back();
         if (!text.empty() && servers.size() < size_t(maxServers))
-            servers.push_back(text);
+            servers.push_back(windows ? DecodeCp1252(text) : text);
     }
     return servers;
 }
@@ -290,7 +298,7 @@ void LoadServerList()
     std::string bytes;
     if (!ReadWholeFile(ipComboBoxFileName, &bytes))
         return;
-    for (const std::string &server : ParseServerList(bytes))
+    for (const std::string &server : ParseServerList(bytes, &serverListCp1252))
         ComboInsertItem(interfacepanel, INTERFACEP_IPADRESS, -1, server);
 }
 
@@ -309,7 +317,7 @@ void UpdateServerList(const std::string &text)
     ComboInsertItem(interfacepanel, INTERFACEP_IPADRESS, 0, text);
     if (ComboItemCount(interfacepanel, INTERFACEP_IPADRESS) > maxServers)
         ComboDeleteItems(interfacepanel, INTERFACEP_IPADRESS, maxServers, -1);
-    SaveFileOrWarn(ipComboBoxFileName, FormatServerList(ServerComboEntries()));
+    SaveFileOrWarn(ipComboBoxFileName, FormatServerList(ServerComboEntries(), serverListCp1252));
 }
 
 // ---- connecting --------------------------------------------------------------------------------
@@ -466,7 +474,7 @@ int CBF_ButtonAccept(int, int, int event, void *, int, int)
 
 int CBF_ButtonChangeBaudrate(int, int, int event, void *, int, int)
 {
-    if (event == EVENT_COMMIT) {
+    if (event == EVENT_COMMIT && !OperationRunning()) {
         SetButtonsDimmed(1);
         SetLinkButtonsDimmed(true);
         ChangeBaudrate();

@@ -37,9 +37,13 @@ std::string FormatComSettings(const ComSettings &s);
 // Lines that are missing keep the values of `defaults`; a non-numeric number line reads as 0.
 ComSettings ParseComSettings(const std::string &text, const ComSettings &defaults);
 // One zero-filled record of serverRecordSize bytes and a line end per server, in list order.
-std::string FormatServerList(const std::vector<std::string> &servers);
-// Records with an empty text are skipped; LF and CR LF line ends are both read.
-std::vector<std::string> ParseServerList(const std::string &bytes);
+// Texts in UTF-8; written as Windows-1252 when cp1252 is set (and they all fit it).
+std::string FormatServerList(const std::vector<std::string> &servers, bool cp1252 = false);
+// Records with an empty text are skipped; LF and CR LF line ends are both read. A file that is
+// not valid UTF-8 is read as Windows-1252, and *cp1252 (when given) says so.
+std::vector<std::string> ParseServerList(const std::string &bytes, bool *cp1252 = nullptr);
+// The server list file came as Windows-1252: written back the same way.
+extern bool serverListCp1252;
 
 // Replaces the file as a whole (temporary file renamed over it), so a failed write leaves the old
 // file as it was. false with a sentence in *error on failure.

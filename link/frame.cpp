@@ -89,6 +89,10 @@ void CheckEcho(int n)
 {
     ArmAnswer();
     WaitAnswer(answerTimeout);
+    if (requestRefused) {
+        comecho = 0;
+        return;
+    }
     comecho = EchoMatches(szReadBuf, bytesToRead == 0 ? frameBytes : -1, szWriteBuf, n) ? 1 : 0;
     if (!comecho)
         SetPopupTimeout();

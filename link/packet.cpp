@@ -60,21 +60,38 @@ void WordsToRow(int r, const uint16_t *w)
 
 } // namespace
 
-void CopyVarsToPP()
+void PackParaFields(uint16_t *words)
 {
     for (int i = 0; i < ppRowStart; i++)
-        pp[i] = *scalarFields[i];
+        words[i] = *scalarFields[i];
     for (int r = 0; r < anzVec; r++)
-        RowToWords(r, &pp[ppRowStart + anzRowWords * r]);
+        RowToWords(r, &words[ppRowStart + anzRowWords * r]);
+}
+
+void UnpackParaFields(const uint16_t *words)
+{
+    for (int i = 0; i < ppRowStart; i++)
+        *scalarFields[i] = words[i];
+    for (int r = 0; r < anzVec; r++)
+        WordsToRow(r, &words[ppRowStart + anzRowWords * r]);
+}
+
+void CopyVarsToPP()
+{
+    PackParaFields(pp);
 }
 
 void CopyFileParatoVars()
 {
-    for (int i = 0; i < ppRowStart; i++)
-        *scalarFields[i] = pp[i];
-    for (int r = 0; r < anzVec; r++)
-        WordsToRow(r, &pp[ppRowStart + anzRowWords * r]);
+    UnpackParaFields(pp);
     ClampMaxVecNo();
+}
+
+bool ParaAnswerFits(uint16_t code, uint16_t index)
+{
+    if (pp[0] != ppMark || pp[1] != code || pp[2] != index)
+        return false;
+    return code == ppAnswerRead ? index == 1 || index == 2 : code == ppAnswerRow && index < anzVec;
 }
 
 void CopyPPtoVars()

@@ -39,6 +39,13 @@ extern uint16_t cfrot, cfgruen, cfblau;
 extern uint16_t redOffset, greenOffset, blueOffset;
 
 void CopyVarsToPP();
+// The same packing to and from any 247-word array, without the MAXCOL-No. clamp: a snapshot of
+// the fields that can be put back exactly.
+void PackParaFields(uint16_t *words);
+void UnpackParaFields(const uint16_t *words);
+// True when the answer in pp[0..17] is the one asked for: mark, command code (3 or 4) and the
+// block (1, 2) or row (0..30) of the request.
+bool ParaAnswerFits(uint16_t code, uint16_t index);
 void CopyPPtoVars();
 void CopyFileParatoVars();
 void CopyDatatoVars();

@@ -100,34 +100,52 @@ void ShowReadParameters()
     // The trigger ring must offer the read trigger value before it is set. InitExteach also
     // stores the trigger shown so far into paraTrigger, which would undo the read value.
     const uint16_t readTrigger = paraTrigger;
+    showingReadSet = true;
     InitExteach();
     paraTrigger = readTrigger;
     SetPanelValues();
     InitPanelCtrlAttr();
+    showingReadSet = false;
 }
 
+bool lastGetFailed;
+
+// All or nothing: a GET that fails at any frame puts the fields and pp back as they were, so
+// the panels, the fields and the next SEND still agree on the set shown before it.
 void GetPara()
 {
+    uint16_t fieldsBefore[anzpara], ppBefore[anzpara];
+    PackParaFields(fieldsBefore);
+    std::copy(pp, pp + anzpara, ppBefore);
     sensor::poll = 0;
     comecho = 1;
     FlushLink();
-    if (target == EEPROM) {
+    if (target == EEPROM)
         WriteFrame(CMD_LOAD_EEPROM, 0, 2);
-        if (comecho == 0)
-            return;
-    }
-    // A failed block read is noticed at the first row read.
-    for (uint16_t block = 1; block <= 2; ++block) {
+    for (uint16_t block = 1; block <= 2 && comecho; ++block) {
         BuildFrame(CMD_READ_PARA, block);
         Befehl3plus4();
     }
-    for (uint16_t r = 0; r < anzVec; ++r) {
+    for (uint16_t r = 0; r < anzVec && comecho; ++r) {
         BuildFrame(CMD_READ_ROW, r);
         Befehl3plus4();
-        if (comecho == 0)
-            return; // rows read so far stay in the fields; the panels keep what they showed
+    }
+    lastGetFailed = comecho == 0;
+    if (lastGetFailed) {
+        UnpackParaFields(fieldsBefore);
+        std::copy(ppBefore, ppBefore + anzpara, pp);
+        return;
     }
     ShowReadParameters();
+}
+
+// After a failed GET the sensor may hold another set than the panels: asked once.
+static void SendParaAfterQuestion()
+{
+    if (lastGetFailed && !ConfirmPopup("ATTENTION!", kSendAfterFailedGetText))
+        return;
+    lastGetFailed = false;
+    SendPara();
 }
 
 // ---- parameter file ---------------------------------------------------------------------------
@@ -142,6 +160,26 @@ std::string FormatParaFile(const uint16_t *words)
         text += line;
     }
     return text;
+}
+
+// What keeps a token from being a word of the file, or null when it is one: decimal digits,
+// leading zeros and a plus sign allowed ("+7" and "0000000007" are 7).
+static const char *ParaValueFault(const std::string &token, uint16_t *value)
+{
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const size_t sign = token[0] == '+' || token[0] == '-' ? 1 : 0;
+    const bool digitsOnly = sign < token.size() && std::all_of(token.begin() + sign, token.end(), isDigit);
+    if (!digitsOnly)
+        return token.find_first_of(".,") != std::string::npos ? "is not a whole number" : "is not a number";
+    const size_t first = std::min(token.find_first_not_of('0', sign), token.size());
+    const std::string digits = token.substr(first);
+    const bool zero = digits.empty();
+    if (token[0] == '-' && !zero)
+        return "is negative; values go from 0 to 65535";
+    if (digits.size() > 5 || (!zero && std::stoul(digits) > 65535))
+        return "is above 65535, the largest value a word can hold";
+    *value = zero ? 0 : uint16_t(std::stoul(digits));
+    return nullptr;
 }
 
 bool ParseParaFile(const std::string &text, uint16_t *words, std::string *error)
@@ -162,17 +200,13 @@ bool ParseParaFile(const std::string &text, uint16_t *words, std::string *error)
         while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])))
             ++end;
         const std::string token = text.substr(i, end - i);
-        unsigned long value = 0;
-        bool ok = token.size() <= 5 && std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if (ok) {
-            value = std::stoul(token);
-            ok = value <= 65535;
-        }
-        if (!ok) {
-            *error = " Line " + std::to_string(line) + ": \"" + Excerpt(token) + "\" is not a number from 0 to 65535.";
+        uint16_t value = 0;
+        const char *fault = ParaValueFault(token, &value);
+        if (fault) {
+            *error = " Line " + std::to_string(line) + ": \"" + Excerpt(token) + "\" " + fault + ".";
             return false;
         }
-        parsed[count++] = uint16_t(value);
+        parsed[count++] = value;
         lastLine = line;
         i = end;
     }
@@ -253,7 +287,7 @@ static int TransferOnCommit(int event, const char *info, void (*withFile)(), voi
 
 int CBF_ButtonSend(int, int, int event, void *, int, int)
 {
-    return TransferOnCommit(event, InfoButtonSend, SendParaToFile, SendPara);
+    return TransferOnCommit(event, InfoButtonSend, SendParaToFile, SendParaAfterQuestion);
 }
 
 int CBF_ButtonGet(int, int, int event, void *, int, int)

@@ -55,7 +55,33 @@ void SetStatus(const char *text)
     ShowLinkStatus(szStatus);
 }
 
+// One exchange at a time. While an answer is awaited, a callback run by the wait may try to
+// start another exchange; it is refused without touching the link, and what it overwrote of the
+// running exchange (request, command, echo flag) is put back when the wait ends.
+bool waitRunning;
+int refusals;
+unsigned char sentFrame[frameBytes];
+uint16_t sentOrder;
+int16_t echoAtSend;
+
+bool RefuseWhilePending()
+{
+    if (!waitRunning)
+        return false;
+    ++refusals;
+    requestRefused = true;
+    sensor::poll = 0; // a loop that asked stops instead of asking again
+    comecho = 0;
+    if (refusals == 1)
+        MessagePopup("ATTENTION!", kRequestRefusedText);
+    return true;
+}
+
 } // namespace
+
+bool requestRefused;
+
+static void WaitPendingAnswer(double limit);
 
 long BaudRateOf(int index)
 {
@@ -162,12 +188,21 @@ int ClientTCPCB(unsigned handle, int event, int /*error*/, void * /*callbackData
 
 void ArmAnswer()
 {
+    if (waitRunning)
+        return;
     if (comprotocol == PROTOCOL_TCP)
         bytesToRead = dataSize = frameBytes;
 }
 
 void SendFrame(unsigned tcpTimeoutMs)
 {
+    if (RefuseWhilePending())
+        return;
+    requestRefused = false;
+    refusals = 0;
+    std::memcpy(sentFrame, szWriteBuf, frameBytes);
+    sentOrder = order;
+    echoAtSend = comecho;
     int result;
     if (comprotocol == PROTOCOL_TCP)
         result = ClientTCPWrite(g_hconversation, szWriteBuf, frameBytes, tcpTimeoutMs);
@@ -178,13 +213,28 @@ void SendFrame(unsigned tcpTimeoutMs)
 
 void FlushLink()
 {
-    if (comprotocol == PROTOCOL_TCP)
+    if (waitRunning || comprotocol == PROTOCOL_TCP)
         return;
     FlushInQ(comport);
     FlushOutQ(comport);
 }
 
 void WaitAnswer(double limit)
+{
+    if (waitRunning || requestRefused)
+        return; // a refused request: there is no answer to wait for
+    waitRunning = true;
+    WaitPendingAnswer(limit);
+    waitRunning = false;
+    if (refusals > 0) {
+        std::memcpy(szWriteBuf, sentFrame, frameBytes);
+        order = sentOrder;
+        comecho = echoAtSend;
+        requestRefused = false;
+    }
+}
+
+static void WaitPendingAnswer(double limit)
 {
     tstart = Timer();
     tdiff = 0;
@@ -224,13 +274,21 @@ void Befehl3plus4()
     FlushLink();
     ArmAnswer();
     SendFrame();
+    if (requestRefused)
+        return;
     WaitAnswer(answerTimeout);
-    if (bytesToRead == 0) {
-        GetRxBufPara();
-        CopyPPtoVars();
-    } else {
+    if (bytesToRead != 0) {
         SetPopupTimeout();
+        return;
     }
+    GetRxBufPara();
+    // An answer for another block or row is refused: decoding it would leave the words asked
+    // for unread.
+    if (!ParaAnswerFits(order, uint16_t(szWriteBuf[4] << 8 | szWriteBuf[5]))) {
+        SetPopupBadAnswer();
+        return;
+    }
+    CopyPPtoVars();
 }
 
 void GetDataFrame()
@@ -249,10 +307,20 @@ void StopAutoSend()
     SendFrame();
 }
 
-void SetPopupTimeout()
+static void LinkFailed(const char *status)
 {
     sensor::poll = 0;
     comecho = 0;
-    ShowLinkStatus("TIMEOUT");
+    ShowLinkStatus(status);
     BringConnectionPanelToFront();
+}
+
+void SetPopupTimeout()
+{
+    LinkFailed("TIMEOUT");
+}
+
+void SetPopupBadAnswer()
+{
+    LinkFailed("BAD ANSWER");
 }

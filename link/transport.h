@@ -60,7 +60,17 @@ void FlushLink();
 // Waits up to `limit` seconds for the answer; bytesToRead = 0 when exactly 36 bytes came.
 void WaitAnswer(double limit);
 
+// A request made while another exchange waits for its answer is not sent: requestRefused is set,
+// comecho and poll cleared, the operator told once; the running exchange goes on unaffected.
+extern bool requestRefused;
+inline constexpr const char *kRequestRefusedText =
+    " The sensor is still answering another request. \n This request was not sent. ";
+
+// Reads one parameter block or teach-table row into pp[0..17] and decodes it; an answer that is
+// missing or names another block or row clears comecho (status "TIMEOUT" or "BAD ANSWER").
 void Befehl3plus4();
 void GetDataFrame();
 void StopAutoSend();
 void SetPopupTimeout();
+// As SetPopupTimeout, for an answer that came but is not the one asked for.
+void SetPopupBadAnswer();

@@ -13,6 +13,7 @@
 #include "uir_ids.h"
 
 uint16_t source = 0;
+bool showingReadSet;
 
 namespace {
 
@@ -30,8 +31,11 @@ const int rowInactiveColor = 0xFF0000;
 const int trigExtItems = 4; // EXT1..EXT4 follow CONT and SELF in the trigger ring
 
 // Sets the control and its field together, so both agree until the next read of the panels.
+// A set just read keeps its values: the sensor's configuration is not changed by showing it.
 void Force(int panel, int control, uint16_t value, uint16_t &field)
 {
+    if (showingReadSet)
+        return;
     SetCtrlVal(panel, control, static_cast<int>(value));
     field = value;
 }

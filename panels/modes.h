@@ -5,6 +5,9 @@
 #include <cstdint>
 
 extern uint16_t source; // DATAP_SOURCE as last read by DispVis
+// While set, the routines below dim and shape but force no value: a set read from the sensor or
+// a file is shown exactly as it is.
+extern bool showingReadSet;
 
 void InitPanelCtrlAttr(); // all of the below, after a whole parameter set was loaded
 void InitPowerMode();

@@ -83,8 +83,20 @@ void ShowChildPanelDisp(int display)
         DisplayPanel(*displays[display - 1]);
 }
 
+// Operations nest (a wait processes events), so only the outermost one undims.
+static int operationDepth;
+
+bool OperationRunning()
+{
+    return operationDepth > 0;
+}
+
 void SetButtonsDimmed(int dim)
 {
+    if (dim)
+        ++operationDepth;
+    else if (operationDepth > 0 && --operationDepth > 0)
+        return;
     for (const DimEntry &d : transferControls)
         SetCtrlDimmed(*d.panel, d.control, dim != 0);
     ProcessSystemEvents();
@@ -153,9 +165,11 @@ static int SwitchDisp(int event, int display, const char *info)
 int CBF_ButtonShowGraph(int, int, int event, void *, int, int) { return SwitchDisp(event, 2, InfoButtonShowGraph); }
 int CBF_ButtonGpClose(int, int, int event, void *, int, int) { return SwitchDisp(event, 1, InfoButtonClosePanel); }
 // Captures need frames: the live loop runs while teach panel 1 is open, unless it already does.
+// During any other operation (a transfer, say) the panel is not opened: shaping it reads the
+// parameter fields the operation is filling.
 int CBF_ButtonTeachMeanVal(int, int, int event, void *, int, int)
 {
-    if (event == EVENT_COMMIT) {
+    if (event == EVENT_COMMIT && (sensor::poll == 1 || !OperationRunning())) {
         ShowChildPanelDisp(3);
         InitTeachPanel();
         if (sensor::poll == 0) {

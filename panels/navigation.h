@@ -10,8 +10,10 @@ inline constexpr int TAB_COLOR_SELECTED = 0xC0C0C0; // tab button of the panel s
 void ShowChildPanelTab(int tab);
 // Display area: 1 DATAP, 2 GRAPHP, 3 TEACHP1, 4 TEACHP2; any other number leaves it empty.
 void ShowChildPanelDisp(int display);
-// 1 dims, 0 undims every control that starts a sensor exchange. Does not nest.
+// 1 dims, 0 undims every control that starts a sensor exchange; nested pairs leave them dimmed.
 void SetButtonsDimmed(int dim);
+// True between the outermost SetButtonsDimmed(1) and its SetButtonsDimmed(0).
+bool OperationRunning();
 // Runs `operation` with the controls that could start a second exchange dimmed.
 void RunDimmed(void (*operation)());
 // Manual row-colour controls of TAP follow TAP_SETCOLOR.

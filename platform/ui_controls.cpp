@@ -1,5 +1,6 @@
 // Controls: building them from the resource, their values, attributes, colours and rings.
 #include "platform/uiwidgets.h"
+#include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -100,10 +101,13 @@ QDoubleSpinBox *numericBox(Ctrl &c)
     return nullptr;
 }
 
+// A switch set to a code other than 0 and 1 is on and keeps the code, shown as "code N".
 void setSwitchText(Ctrl &c)
 {
-    if (c.kind == "switch")
-        static_cast<QPushButton *>(c.w)->setText(static_cast<QPushButton *>(c.w)->isChecked() ? c.onText : c.offText);
+    if (c.kind != "switch")
+        return;
+    auto *b = static_cast<QPushButton *>(c.w);
+    b->setText(c.value > 1 || c.value < 0 ? QString("code %1").arg(c.value) : b->isChecked() ? c.onText : c.offText);
 }
 
 QComboBox *ring(int panel, int control)
@@ -112,14 +116,48 @@ QComboBox *ring(int panel, int control)
     return c && c->kind == "ring" ? static_cast<QComboBox *>(c->w) : nullptr;
 }
 
+RangeBox *rangeBox(Ctrl &c)
+{
+    return static_cast<RangeBox *>(numericBox(c));
+}
+
+// The frame that tells the operator a value lies outside the field's range.
+void showRangeMark(Ctrl &c)
+{
+    RangeBox *box = rangeBox(c);
+    if (!box || c.outside == box->IsOutside())
+        return;
+    c.outside = box->IsOutside();
+    box->setToolTip(c.outside ? QString("%1 is outside the range %2..%3")
+                                    .arg(box->text().trimmed()).arg(c.min).arg(c.max)
+                              : QString());
+    if (c.kind == "slide")
+        box->setStyleSheet(c.outside ? "QDoubleSpinBox { border: 2px solid #E00000; }" : "");
+    else
+        ApplyLook(c);
+}
+
+// An operator's entry: once the value is back inside the range, the range is the resource's again.
+void operatorEntered(int panel, int control)
+{
+    Ctrl *c = FindCtrl(panel, control, true);
+    if (!c)
+        return;
+    if (!rangeBox(*c)->IsOutside())
+        rangeBox(*c)->KeepInRange();
+    showRangeMark(*c);
+}
+
 void setNumeric(Ctrl &c, double v)
 {
-    if (QDoubleSpinBox *box = numericBox(c)) {
+    if (RangeBox *box = rangeBox(c)) {
         QSignalBlocker b(box);
-        box->setValue(v); // clamps to the resource's range, like the instrument's numeric field
+        box->ShowValue(v);
+        showRangeMark(c);
     }
     if (c.kind == "slide") {
-        const int v = int(std::lround(numericBox(c)->value()));
+        // Slider and bar stop at their ends; the number shows the value.
+        const int v = int(std::clamp(std::lround(numericBox(c)->value()), long(c.min), long(c.max)));
         QSlider *s = c.w->findChild<QSlider *>();
         QSignalBlocker b(s);
         s->setValue(v);
@@ -127,9 +165,87 @@ void setNumeric(Ctrl &c, double v)
     }
 }
 
+// Rings show a code they have no item for as one extra item at the end, "code N", until the
+// operator picks another or the program sets a known one.
+const int extraItemRole = Qt::UserRole + 1;
+
+int extraItem(const QComboBox *cb)
+{
+    for (int i = cb->count() - 1; i >= 0; --i)
+        if (cb->itemData(i, extraItemRole).toBool())
+            return i;
+    return -1;
+}
+
+int ringItems(const QComboBox *cb)
+{
+    return cb->count() - (extraItem(cb) >= 0 ? 1 : 0);
+}
+
+void dropExtraItem(QComboBox *cb)
+{
+    const int i = extraItem(cb);
+    if (i >= 0 && i != cb->currentIndex())
+        cb->removeItem(i);
+}
+
+void setRing(QComboBox *cb, int value)
+{
+    QSignalBlocker b(cb);
+    int idx = cb->findData(value);
+    if (idx < 0) {
+        const int old = extraItem(cb);
+        if (old >= 0)
+            cb->removeItem(old);
+        cb->addItem(QString("code %1").arg(value), value);
+        idx = cb->count() - 1;
+        cb->setItemData(idx, true, extraItemRole);
+    }
+    cb->setCurrentIndex(idx);
+    dropExtraItem(cb);
+}
+
 } // namespace
 
 namespace uitk {
+
+RangeBox::RangeBox(double min, double max, QWidget *parent) : QDoubleSpinBox(parent), min_(min), max_(max)
+{
+    setRange(min, max);
+}
+
+void RangeBox::ShowValue(double v)
+{
+    setRange(std::min(min_, v), std::max(max_, v));
+    setValue(v);
+}
+
+bool RangeBox::IsOutside() const
+{
+    return value() < min_ || value() > max_;
+}
+
+void RangeBox::KeepInRange()
+{
+    setRange(min_, max_);
+}
+
+QValidator::State RangeBox::validate(QString &input, int &pos) const
+{
+    const QValidator::State state = QDoubleSpinBox::validate(input, pos);
+    if (state != QValidator::Acceptable)
+        return state;
+    const double v = valueFromText(input);
+    if ((v >= min_ && v <= max_) || (IsOutside() && v == value()))
+        return state;
+    return QValidator::Intermediate; // typed outside the range: never taken
+}
+
+void RangeBox::stepBy(int steps)
+{
+    KeepInRange();
+    QDoubleSpinBox::stepBy(steps);
+}
 
 QColor ToColor(int rgb)
 {
@@ -207,6 +323,8 @@ void ApplyLook(Ctrl &c)
             parts << "color: " + css(c.colors[COLOR_TEXT]);
         if (c.colors.count(COLOR_TEXT_BG))
             parts << "background: " + css(c.colors[COLOR_TEXT_BG]);
+        if (c.outside)
+            parts << "border: 2px solid #E00000";
         if (!parts.isEmpty())
             sheet = QString("%1 { %2; }").arg(cls, parts.join("; "));
     } else if (c.kind == "slide") {
@@ -274,42 +392,50 @@ void BuildCtrl(Panel &p, Ctrl &c, const QJsonObject &def)
         ht = 26;
         if (kind != "button") {
             b->setCheckable(true);
-            b->setChecked(def.value("value").toInt(0) != 0);
+            c.value = def.value("value").toInt(0) != 0;
+            b->setChecked(c.value != 0);
             c.onText = def.value("onText").toString("ON");
             c.offText = def.value("offText").toString("OFF");
-            QObject::connect(b, &QPushButton::clicked, b, [h, id](bool) {
-                if (Ctrl *cc = FindCtrl(h, id, true))
+            QObject::connect(b, &QPushButton::clicked, b, [h, id](bool checked) {
+                CommitPendingEdit(QApplication::focusWidget());
+                if (Ctrl *cc = FindCtrl(h, id, true)) {
+                    cc->value = checked ? 1 : 0;
                     setSwitchText(*cc);
+                }
                 Fire(h, id, EVENT_VAL_CHANGED);
                 Fire(h, id, EVENT_COMMIT);
             });
         } else {
-            QObject::connect(b, &QPushButton::clicked, b, [h, id]() { Fire(h, id, EVENT_COMMIT); });
+            QObject::connect(b, &QPushButton::clicked, b, [h, id]() {
+                CommitPendingEdit(QApplication::focusWidget());
+                Fire(h, id, EVENT_COMMIT);
+            });
         }
         b->setText(c.labelText);
         b->setFocusPolicy(Qt::TabFocus);
         c.w = b;
         setSwitchText(c);
     } else if (kind == "numeric") {
-        auto *box = new QDoubleSpinBox(parent);
+        auto *box = new RangeBox(c.min, c.max, parent);
         box->setDecimals(c.precision);
-        box->setRange(c.min, c.max);
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         box->setKeyboardTracking(false); // a value counts once it is entered, not per keystroke
         box->setValue(def.value("value").toDouble(c.min));
-        QObject::connect(box, &QDoubleSpinBox::valueChanged, box, [h, id](double) { Fire(h, id, EVENT_COMMIT); });
+        QObject::connect(box, &QDoubleSpinBox::valueChanged, box, [h, id](double) {
+            operatorEntered(h, id);
+            Fire(h, id, EVENT_COMMIT);
+        });
         w = 70;
         c.w = box;
     } else if (kind == "slide") {
         auto *box = new QWidget(parent);
         auto *s = new QSlider(Qt::Horizontal, box);
         auto *bar = new QProgressBar(box);
-        auto *num = new QDoubleSpinBox(box);
+        auto *num = new RangeBox(c.min, c.max, box);
         s->setRange(int(c.min), int(c.max));
         bar->setRange(int(c.min), int(c.max));
         bar->setTextVisible(false);
         bar->hide();
-        num->setRange(c.min, c.max);
         num->setDecimals(0);
         num->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         num->setKeyboardTracking(false);
@@ -319,14 +445,19 @@ void BuildCtrl(Panel &p, Ctrl &c, const QJsonObject &def)
         bar->setValue(v);
         num->setValue(v);
         QObject::connect(s, &QSlider::valueChanged, s, [h, id, s, num, bar](int v) {
-            QSignalBlocker b(num);
-            num->setValue(v);
+            {
+                QSignalBlocker b(num);
+                num->KeepInRange();
+                num->setValue(v);
+            }
+            operatorEntered(h, id);
             bar->setValue(v);
             if (!s->isSliderDown())
                 Fire(h, id, EVENT_COMMIT);
         });
         QObject::connect(s, &QSlider::sliderReleased, s, [h, id]() { Fire(h, id, EVENT_COMMIT); });
         QObject::connect(num, &QDoubleSpinBox::valueChanged, num, [h, id, s, bar](double v) {
+            operatorEntered(h, id);
             QSignalBlocker b(s);
             s->setValue(int(std::lround(v)));
             bar->setValue(s->value());
@@ -345,7 +476,13 @@ void BuildCtrl(Panel &p, Ctrl &c, const QJsonObject &def)
             if (idx >= 0)
                 cb->setCurrentIndex(idx);
         }
-        QObject::connect(cb, &QComboBox::activated, cb, [h, id](int) { Fire(h, id, EVENT_COMMIT); });
+        QObject::connect(cb, &QComboBox::activated, cb, [h, id, cb](int) {
+            {
+                QSignalBlocker b(cb);
+                dropExtraItem(cb);
+            }
+            Fire(h, id, EVENT_COMMIT);
+        });
         w = 110;
         c.w = cb;
     } else if (kind == "string") {
@@ -471,15 +608,11 @@ void SetCtrlVal(int panel, int control, int value)
     if (k == "numeric" || k == "slide") {
         setNumeric(*c, value);
     } else if (k == "ring") {
-        auto *cb = static_cast<QComboBox *>(c->w);
-        const int idx = cb->findData(value);
-        if (idx >= 0) {
-            QSignalBlocker b(cb);
-            cb->setCurrentIndex(idx);
-        }
+        setRing(static_cast<QComboBox *>(c->w), value);
     } else if (k == "toggle" || k == "switch") {
         auto *b = static_cast<QPushButton *>(c->w);
         QSignalBlocker bl(b);
+        c->value = value;
         b->setChecked(value != 0);
         setSwitchText(*c);
     } else if (k == "led") {
@@ -552,7 +685,7 @@ int GetCtrlInt(int panel, int control)
         return cb->currentIndex() >= 0 ? cb->currentData().toInt() : 0;
     }
     if (k == "toggle" || k == "switch")
-        return static_cast<QPushButton *>(c->w)->isChecked() ? 1 : 0;
+        return static_cast<QPushButton *>(c->w)->isChecked() ? (c->value ? c->value : 1) : 0;
     if (k == "led" || k == "colornum" || k == "colorbox" || k == "decoration")
         return c->value;
     if (k == "string" || k == "textbox" || k == "textmsg")
@@ -779,7 +912,7 @@ void RingInsertItem(int panel, int control, int index, const std::string &label,
     if (!cb)
         return;
     QSignalBlocker b(cb);
-    cb->insertItem(index < 0 ? cb->count() : index, QString::fromStdString(label), value);
+    cb->insertItem(index < 0 ? ringItems(cb) : std::min(index, ringItems(cb)), QString::fromStdString(label), value);
 }
 
 void RingReplaceItem(int panel, int control, int index, const std::string &label, int value)
@@ -798,13 +931,13 @@ void RingDeleteItems(int panel, int control, int index, int count)
     if (!cb)
         return;
     QSignalBlocker b(cb);
-    RemoveItems(cb, index, count);
+    RemoveItems(cb, index, count < 0 ? std::max(0, ringItems(cb) - index) : count);
 }
 
 int RingItemCount(int panel, int control)
 {
     QComboBox *cb = ring(panel, control);
-    return cb ? cb->count() : 0;
+    return cb ? ringItems(cb) : 0;
 }
 
 std::string RingItemLabel(int panel, int control, int index)

@@ -1,7 +1,10 @@
 // Panels: loading from the resource, showing, popups, the event loop, and turning Qt input into
 // the events the program's callbacks expect.
 #include "platform/uiwidgets.h"
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QLineEdit>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -136,7 +139,9 @@ protected:
                 if (!c || !c->visible || c->dimmed)
                     continue;
                 const int h = handle, id = rc.id;
-                Fire(h, id, EVENT_COMMIT);
+                CommitPendingEdit(static_cast<QWidget *>(obj));
+                if (Ctrl *still = FindCtrl(h, id, true); still && !still->dimmed)
+                    Fire(h, id, EVENT_COMMIT);
                 return true;
             }
         }
@@ -185,6 +190,36 @@ Ctrl *FindCtrl(int panel, int control, bool quiet)
         fprintf(stderr, "ui: no control %d on panel %d\n", control, panel);
     }
     return nullptr;
+}
+
+void CommitPendingEdit(QWidget *w)
+{
+    if (!w)
+        return;
+    for (QWidget *p = w; p; p = p->parentWidget()) {
+        auto *view = qobject_cast<QAbstractItemView *>(p);
+        if (!view)
+            continue;
+        // A cell being edited: the editor is the viewport's child that holds the focus.
+        QWidget *editor = w;
+        while (editor && editor->parentWidget() != view->viewport())
+            editor = editor->parentWidget();
+        if (editor) {
+            emit view->itemDelegate()->commitData(editor);
+            emit view->itemDelegate()->closeEditor(editor);
+        }
+        return;
+    }
+    if (auto *box = qobject_cast<QAbstractSpinBox *>(w)) {
+        box->interpretText();
+        return;
+    }
+    if (auto *box = qobject_cast<QAbstractSpinBox *>(w->parentWidget())) {
+        box->interpretText(); // the line edit inside a number field
+        return;
+    }
+    if (auto *e = qobject_cast<QLineEdit *>(w); e && !e->isReadOnly())
+        emit e->editingFinished();
 }
 
 int Fire(int panel, int control, int event, int d1, int d2)

@@ -28,11 +28,30 @@ public:
             e->setMaxLength(col.maxLength);
             return e;
         }
-        auto *s = new QSpinBox(parent);
-        s->setRange(col.min, col.max);
+        auto *s = new RangeBox(col.min, col.max, parent);
+        s->setDecimals(0);
         s->setButtonSymbols(QAbstractSpinBox::NoButtons);
         s->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return s;
+    }
+
+    // A cell the program filled outside the column's range keeps its value unless the operator
+    // types a new one.
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (auto *s = dynamic_cast<RangeBox *>(editor))
+            s->ShowValue(index.data(Qt::EditRole).toString().trimmed().toInt());
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        auto *s = dynamic_cast<RangeBox *>(editor);
+        if (!s)
+            return QStyledItemDelegate::setModelData(editor, model, index);
+        s->interpretText();
+        model->setData(index, int(s->value()), Qt::EditRole);
     }
 
 private:
@@ -56,6 +75,14 @@ QTableWidgetItem *cell(int panel, int control, int col, int row, Ctrl **out = nu
     if (!t || col < 1 || row < 1 || col > t->columnCount() || row > t->rowCount())
         return nullptr;
     return t->item(row - 1, col - 1);
+}
+
+// A value outside the column's range is shown as it is, in red, so the operator sees it.
+void markCell(QTableWidgetItem *it, const TableCol &tc, int value)
+{
+    const bool outside = value < tc.min || value > tc.max;
+    it->setForeground(outside ? QBrush(QColor(0xE0, 0, 0)) : QBrush());
+    it->setToolTip(outside ? QString("%1 is outside the range %2..%3").arg(value).arg(tc.min).arg(tc.max) : QString());
 }
 
 } // namespace
@@ -125,8 +152,12 @@ void uitk::BuildTable(Panel &p, Ctrl &c, const QJsonObject &def)
     t->setItemDelegate(new CellEditors(h, id, t));
     RefreshTableEditing(c);
 
-    QObject::connect(t, &QTableWidget::itemChanged, t, [h, id](QTableWidgetItem *it) {
+    QObject::connect(t, &QTableWidget::itemChanged, t, [h, id, t](QTableWidgetItem *it) {
         const int row = it->row() + 1, col = it->column() + 1;
+        if (Ctrl *cc = FindCtrl(h, id, true); cc && !cc->table->cols[col - 1].isText) {
+            QSignalBlocker b(t);
+            markCell(it, cc->table->cols[col - 1], it->data(Qt::EditRole).toString().trimmed().toInt());
+        }
         Fire(h, id, EVENT_VAL_CHANGED, row, col);
         Fire(h, id, EVENT_COMMIT, row, col);
     });
@@ -143,10 +174,13 @@ void SetTableCellVal(int panel, int control, int col, int row, int value)
     if (!it)
         return;
     QSignalBlocker b(c->w);
-    if (c->table->cols[col - 1].isText)
+    const TableCol &tc = c->table->cols[col - 1];
+    if (tc.isText) {
         it->setData(Qt::EditRole, QString::number(value));
-    else
-        it->setData(Qt::EditRole, value);
+        return;
+    }
+    it->setData(Qt::EditRole, value);
+    markCell(it, tc, value);
 }
 
 void SetTableCellVal(int panel, int control, int col, int row, const std::string &text)
@@ -158,10 +192,12 @@ void SetTableCellVal(int panel, int control, int col, int row, const std::string
     QSignalBlocker b(c->w);
     const QString t = QString::fromStdString(text);
     const TableCol &tc = c->table->cols[col - 1];
-    if (tc.isText)
+    if (tc.isText) {
         it->setData(Qt::EditRole, t.left(tc.maxLength));
-    else
+    } else {
         it->setData(Qt::EditRole, t.trimmed().toInt());
+        markCell(it, tc, t.trimmed().toInt());
+    }
 }
 
 int GetTableCellInt(int panel, int control, int col, int row)

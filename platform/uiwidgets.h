@@ -2,6 +2,7 @@
 // Private to the panel toolkit: what the resource holds and what a loaded panel keeps.
 #include "platform/ui.h"
 #include <QColor>
+#include <QDoubleSpinBox>
 #include <QJsonObject>
 #include <QPointer>
 #include <QString>
@@ -93,6 +94,7 @@ struct Ctrl {
     int pointSize = 0;
     double min = 0, max = 65535;
     int precision = 0;
+    bool outside = false;       // numeric: shows a value the program set outside min..max
     int value = 0;              // LED, colour numeric, colour box
     int onColor = 0x00FF00, offColor = -1; // off: a dark shade of the on colour unless given
     QString onText, offText;    // switch
@@ -123,6 +125,9 @@ struct Panel {
 Panel *FindPanel(int handle);
 Ctrl *FindCtrl(int panel, int control, bool quiet = false); // warns once per miss so a wrong id is seen
 int Fire(int panel, int control, int event, int d1 = 0, int d2 = 0);
+// What the operator typed into w (or the field or table cell w belongs to) and has not yet
+// entered counts now, as a click elsewhere would make it: before any button or shortcut acts.
+void CommitPendingEdit(QWidget *w);
 int FirePanel(int panel, int event, int d1 = 0, int d2 = 0);
 
 QColor ToColor(int rgb);
@@ -144,5 +149,20 @@ bool GraphMouse(int panel, Ctrl &c, QEvent *e); // cursor drag; true when the ev
 void Replot(QCustomPlot *plot); // at most one repaint per ~25 ms, the latest state always drawn
 void FlushGraphRepaints();       // draws every pending repaint now, for a picture that must be current
 void RemoveItems(QComboBox *cb, int index, int count); // rings and combo boxes: count -1 = to the end
+
+// A number field that shows whatever value the program sets, even outside its range (widened
+// for that value and marked), while what the operator types or steps stays within the range.
+class RangeBox : public QDoubleSpinBox {
+public:
+    RangeBox(double min, double max, QWidget *parent);
+    void ShowValue(double v);  // the program's value, as it is
+    bool IsOutside() const;    // the value shown lies outside min..max
+    void KeepInRange();        // after an operator's entry: back to min..max
+    QValidator::State validate(QString &input, int &pos) const override;
+    void stepBy(int steps) override;
+
+private:
+    double min_, max_;
+};
 
 } // namespace uitk

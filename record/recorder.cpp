@@ -19,7 +19,7 @@
 
 uint16_t zeitint;
 uint16_t anzwerte;
-uint16_t otcrec;
+uint32_t otcrec;
 uint16_t reczeit;
 double recstart;
 
@@ -163,7 +163,7 @@ void RecordFrame()
         ToFile();
         if (mode == RECMODE_COUNT) {
             otcrec++;
-            SetCtrlVal(recpanel, RECP_RECORDED, int(otcrec));
+            SetCtrlVal(recpanel, RECP_RECORDED, double(otcrec));
             SetCtrlVal(recpanel, RECP_REMAINING, int(uint16_t(anzwerte - otcrec)));
             if (otcrec >= anzwerte)
                 sensor::poll = 0;
@@ -217,12 +217,18 @@ void TriggeredRecord()
     bytesToRead = 0;
 }
 
+// A line that could not be written is reported at once and not counted.
 void RecordManually()
 {
     SetPanelGraphData();
+    recLinesFailed = 0;
     ToFile();
+    if (recLinesFailed) {
+        ReportSaved();
+        return;
+    }
     otcrec++;
-    SetCtrlVal(recpanel, RECP_RECORDED, int(otcrec));
+    SetCtrlVal(recpanel, RECP_RECORDED, double(otcrec));
 }
 
 // ---- callbacks -----------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "panels/navigation.h"
 #include "platform/excerpt.h"
 #include "platform/popup.h"
+#include "platform/textcodec.h"
 #include "platform/ui.h"
 #include "uir_ids.h"
 
@@ -47,9 +48,13 @@ std::string CutText(const std::string &text)
     return QString::fromStdString(text).left(maxSpecText).toStdString();
 }
 
+// The texts of the file loaded last came as Windows-1252: saved the same way.
+bool tableTextsCp1252;
+
 TableAttributes CurrentTableAttributes()
 {
     TableAttributes a;
+    a.cp1252 = tableTextsCp1252;
     std::copy(sicolarr, sicolarr + anzColors, a.colors);
     for (int r = 0; r < anzVec; ++r)
         a.texts.push_back(GetTableCellString(tapanel, TAP_SPECTABLE, specTextColumn, r + 1));
@@ -59,6 +64,7 @@ TableAttributes CurrentTableAttributes()
 void ApplyTableAttributes(const TableAttributes &a)
 {
     std::copy(a.colors, a.colors + anzColors, sicolarr);
+    tableTextsCp1252 = a.cp1252;
     for (int r = 0; r < anzVec; ++r)
         SetTableCellVal(tapanel, TAP_SPECTABLE, specTextColumn, r + 1, a.texts[r]);
 }
@@ -148,11 +154,13 @@ std::string FormatTableAttributes(const TableAttributes &a)
         std::replace(t.begin(), t.end(), '\r', ' ');
         text += t + "\n";
     }
-    return text;
+    return EncodeFileText(text, a.cp1252);
 }
 
-bool ParseTableAttributes(const std::string &text, TableAttributes *a, std::string *error)
+bool ParseTableAttributes(const std::string &bytes, TableAttributes *a, std::string *error)
 {
+    bool cp1252 = false;
+    const std::string text = DecodeFileText(bytes, &cp1252);
     std::vector<std::string> lines;
     size_t pos = 0;
     while (pos < text.size() && int(lines.size()) < attributeFileLines) {
@@ -172,6 +180,7 @@ bool ParseTableAttributes(const std::string &text, TableAttributes *a, std::stri
         return false;
     }
     TableAttributes parsed;
+    parsed.cp1252 = cp1252;
     for (int k = 0; k < anzColors; ++k) {
         if (!ParseColorLine(lines[k], &parsed.colors[k])) {
             *error = " Line " + std::to_string(k + 1) + ": \"" + Excerpt(lines[k]) + "\" is not a colour number.";

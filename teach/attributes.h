@@ -29,10 +29,12 @@ void GetStartupArray();
 // ---- the table-attribute file, free of panels -------------------------------------------------
 struct TableAttributes {
     int32_t colors[anzColors];
-    std::vector<std::string> texts; // 31 specification texts, row 0 first
+    std::vector<std::string> texts; // 31 specification texts, row 0 first, in UTF-8
+    bool cp1252 = false;            // the file holds them in Windows-1252
 };
 // 45 colour lines (a number right-aligned in 10 characters), then 31 text lines; LF line ends.
 std::string FormatTableAttributes(const TableAttributes &a);
-// Accepts LF and CR LF. On failure returns false with a sentence naming the line in *error and
+// Accepts LF and CR LF, UTF-8 and (when not valid UTF-8) Windows-1252. On failure returns
+// false with a sentence naming the line in *error and
 // leaves *a untouched.
 bool ParseTableAttributes(const std::string &text, TableAttributes *a, std::string *error);

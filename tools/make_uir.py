@@ -368,10 +368,11 @@ def recp():
                                        ("RECP_MINUTES", "MINUTES"), ("RECP_SECONDS", "SECONDS"))):
         c.append(display(name, label, 284, 10 + i * 65, 60, cb="CBF_DispRecordTime", info="InfoDispRecordTime"))
     c += [
+        # Counts: a long recording passes 65535 lines.
         display("RECP_RECORDED", "RECORDED VALUES", 330, FL, FW, cb="CBF_DispRecordedValues",
-                info="InfoDispRecordedValues", labelPos="left"),
+                info="InfoDispRecordedValues", labelPos="left", hi=4294967295),
         display("RECP_COUNTER", "RECORDED LINES", 330, FL, FW, cb="CBF_DispRecordedValues",
-                info="InfoDispRecordedValues", labelPos="left", visible=False),
+                info="InfoDispRecordedValues", labelPos="left", visible=False, hi=4294967295),
         display("RECP_REMAINING", "REMAINING VALUES", 358, FL, FW, cb="CBF_DispRemaining", info="InfoDispRemaining",
                 labelPos="left"),
         # Start/stop pairs of the modes share one row; the mode shows the right pair.
@@ -559,8 +560,12 @@ def p3sidesview():
 
 
 def passwordp():
-    c = [string("PASSWORDP_ENTERPW", "PASSWORD", 30, 10, 260, cb="CBF_StringEnterPW", maxLength=20)]
-    return panel("PASSWORDP", "PASSWORD", 280, 70, c)
+    c = [string("PASSWORDP_ENTERPW", "PASSWORD", 30, 10, 260, cb="CBF_StringEnterPW", maxLength=20),
+         # A new password is typed twice, under the right present one.
+         string("PASSWORDP_NEWPW", "NEW PASSWORD", 80, 10, 260, maxLength=20),
+         string("PASSWORDP_REPEATPW", "REPEAT NEW PASSWORD", 126, 10, 260, maxLength=20),
+         button("PASSWORDP_CHANGEPW", "CHANGE PASSWORD", 162, 10, 260, 28, "CBF_ButtonChangePW")]
+    return panel("PASSWORDP", "PASSWORD", 280, 200, c)
 
 
 def resource():

@@ -2,11 +2,14 @@
 #include "app/password.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "platform/uiwidgets.h"
 #include "support/program_fixture.h"
 #include "uir_ids.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QWidget>
 
 namespace {
@@ -29,9 +32,17 @@ protected:
     }
     static QLineEdit *Field()
     {
-        auto *panel = static_cast<QWidget *>(PanelWidget(passwordpanel));
-        const auto edits = panel->findChildren<QLineEdit *>();
-        return edits.size() == 1 ? edits.first() : nullptr;
+        uitk::Ctrl *c = uitk::FindCtrl(passwordpanel, PASSWORDP_ENTERPW);
+        return c ? c->edit : nullptr;
+    }
+    // The operator fills the three fields and clicks CHANGE PASSWORD.
+    static void Change(const std::string &present, const std::string &fresh, const std::string &repeated)
+    {
+        PasswordSetValue(passwordpanel, PASSWORDP_ENTERPW, present);
+        PasswordSetValue(passwordpanel, PASSWORDP_NEWPW, fresh);
+        PasswordSetValue(passwordpanel, PASSWORDP_REPEATPW, repeated);
+        QTest::mouseClick(static_cast<QPushButton *>(uitk::FindCtrl(passwordpanel, PASSWORDP_CHANGEPW)->w),
+                          Qt::LeftButton);
     }
 };
 
@@ -127,6 +138,46 @@ TEST_F(Password, NewHashesAreStretchedByHundredsOfThousandsAndOlderOnesStayReada
     settings[KEY_SERVICE_PASSWORD_ITERATIONS] = "2147483647";
     WriteSettings(settings);
     EXPECT_FALSE(CheckServicePassword("old one"));
+}
+
+TEST_F(Password, TheOperatorChangesItAfterTheRightPasswordTypingTheNewOneTwice)
+{
+    struct Case {
+        const char *present, *fresh, *repeated;
+        const char *shown;
+        const char *valid; // the password that works afterwards
+    } cases[] = {
+        {"gravl", "new-one", "new-one", WRONG_PASSWORD_TEXT, "gravel"},
+        {"gravel", "new-one", "new-on", PASSWORDS_DIFFER_TEXT, "gravel"},
+        {"gravel", "", "", "1 to 20 characters", "gravel"},
+        {"gravel", "Zw\u00F6lf Zeichen!", "Zw\u00F6lf Zeichen!", PASSWORD_CHANGED_TEXT, "Zw\u00F6lf Zeichen!"},
+        {"Zw\u00F6lf Zeichen!", "abcdefghij0123456789", "abcdefghij0123456789", PASSWORD_CHANGED_TEXT,
+         "abcdefghij0123456789"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fresh);
+        PopupSeamClear();
+        Change(c.present, c.fresh, c.repeated);
+        ASSERT_EQ(PopupSeamRecords().size(), 1u);
+        EXPECT_NE(PopupSeamRecords()[0].text.find(c.shown), std::string::npos) << PopupSeamRecords()[0].text;
+        EXPECT_TRUE(CheckServicePassword(c.valid));
+        EXPECT_EQ(PasswordGetValue(passwordpanel, PASSWORDP_NEWPW), "") << "the new password is not kept in the field";
+    }
+    EXPECT_FALSE(CheckServicePassword("gravel"));
+    QFile f(QString::fromStdString(settingsFileName));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("abcdefghij"));
+}
+
+TEST_F(Password, TheSetterRefusesWhatTheFieldCouldNeverTake)
+{
+    for (const std::string &refused : {std::string(), std::string(21, 'x'), std::string("line\nbreak"), std::string("tab\t")}) {
+        PopupSeamClear();
+        EXPECT_FALSE(SetServicePassword(refused)) << refused;
+        EXPECT_EQ(PopupSeamRecords().size(), 1u);
+    }
+    EXPECT_TRUE(SetServicePassword(std::string(20, 'x')));
+    EXPECT_TRUE(CheckServicePassword(std::string(20, 'x')));
 }
 
 TEST_F(Password, AFailedSaveIsReportedAndKeepsThePassword)

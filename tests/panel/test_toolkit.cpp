@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <qcustomplot.h>
 
@@ -231,26 +232,50 @@ TEST_F(Toolkit, ControlsAreNumberedAndNamedAsTheGeneratorDoes)
     DiscardPanel(second);
 }
 
-TEST_F(Toolkit, NumericValuesKeepToTheResourceRange)
+// The program's values are shown as they are, marked when outside the range; the operator's stay inside.
+TEST_F(Toolkit, NumericsShowTheProgramsValuesAndKeepTheOperatorInRange)
 {
     const struct {
         int control;
         double set;
         double got;
+        bool outside;
     } cases[] = {
-        {TOP_NUM, 999, 999}, {TOP_NUM, 1500, 1000}, {TOP_NUM, -5, 0},  {TOP_WIDE, 65535, 65535},
-        {TOP_WIDE, 70000, 65535}, {TOP_PREC, 1.234, 1.23}, {TOP_PREC, -12, -10}, {TOP_SLIDE, 1001, 1000},
+        {TOP_NUM, 999, 999, false},      {TOP_NUM, 1500, 1500, true},    {TOP_NUM, -5, -5, true},
+        {TOP_WIDE, 65535, 65535, false}, {TOP_WIDE, 70000, 70000, true}, {TOP_PREC, 1.234, 1.23, false},
+        {TOP_PREC, -12, -12, true},      {TOP_SLIDE, 1001, 1001, true},  {TOP_SLIDE, 1000, 1000, false},
     };
     for (const auto &c : cases) {
         SetCtrlVal(top, c.control, c.set);
         EXPECT_DOUBLE_EQ(GetCtrlDouble(top, c.control), c.got) << CtrlName(top, c.control) << " " << c.set;
+        QDoubleSpinBox *shown = c.control == TOP_SLIDE ? widget<QWidget>(top, TOP_SLIDE)->findChild<QDoubleSpinBox *>()
+                                                       : widget<QDoubleSpinBox>(top, c.control);
+        EXPECT_EQ(!shown->toolTip().isEmpty(), c.outside) << CtrlName(top, c.control) << " " << c.set;
+        EXPECT_EQ(shown->styleSheet().contains("border"), c.outside) << CtrlName(top, c.control) << " " << c.set;
     }
-    EXPECT_EQ(GetCtrlInt(top, TOP_NUM), 0);
     SetCtrlVal(top, TOP_PREC, -2.75);
     EXPECT_EQ(GetCtrlInt(top, TOP_PREC), -2); // toward zero
     SetCtrlVal(top, TOP_NUM, std::string("321"));
     EXPECT_EQ(GetCtrlInt(top, TOP_NUM), 321);
     EXPECT_EQ(GetCtrlString(top, TOP_NUM), "321");
+
+    // Typed: 1200 is refused, 900 taken, and the range is the resource's again.
+    SetCtrlVal(top, TOP_NUM, 1500);
+    auto *num = widget<QDoubleSpinBox>(top, TOP_NUM);
+    num->setFocus();
+    for (const char *typed : {"1200", "900"}) {
+        num->selectAll();
+        QTest::keyClicks(num, typed);
+        QTest::keyClick(num, Qt::Key_Return);
+    }
+    EXPECT_EQ(GetCtrlInt(top, TOP_NUM), 900);
+    EXPECT_EQ(committing(TOP_NUM), std::vector<int>{EVENT_COMMIT});
+    EXPECT_EQ(num->maximum(), 1000);
+    EXPECT_TRUE(num->toolTip().isEmpty());
+    // Stepping from an outside value starts at the range's end.
+    SetCtrlVal(top, TOP_NUM, 1500);
+    QTest::keyClick(num, Qt::Key_Down);
+    EXPECT_EQ(GetCtrlInt(top, TOP_NUM), 999);
 }
 
 TEST_F(Toolkit, ValuesForControlsWithoutAValueOfTheirOwnAreKeptNotPassedBackAndForth)
@@ -274,8 +299,23 @@ TEST_F(Toolkit, RingsSelectByValueAndKeepTheirItems)
     EXPECT_EQ(GetCtrlString(top, TOP_RING), "PULSE");
     SetCtrlVal(top, TOP_RING, 7);
     EXPECT_EQ(RingGetIndex(top, TOP_RING), 3);
-    SetCtrlVal(top, TOP_RING, 5); // no such item: selection stays
+    // A code without an item shows as an extra item, which goes once another is chosen.
+    SetCtrlVal(top, TOP_RING, 5);
+    EXPECT_EQ(GetCtrlInt(top, TOP_RING), 5);
+    EXPECT_EQ(GetCtrlString(top, TOP_RING), "code 5");
+    EXPECT_EQ(RingItemCount(top, TOP_RING), 4);
+    SetCtrlVal(top, TOP_RING, 9);
+    EXPECT_EQ(GetCtrlString(top, TOP_RING), "code 9");
+    auto *ring = widget<QComboBox>(top, TOP_RING);
+    EXPECT_EQ(ring->count(), 5) << "one extra item at most";
+    ring->setFocus();
+    QTest::keyClick(ring, Qt::Key_Up);
     EXPECT_EQ(GetCtrlInt(top, TOP_RING), 7);
+    EXPECT_EQ(committing(TOP_RING), std::vector<int>{EVENT_COMMIT});
+    EXPECT_EQ(ring->count(), 4);
+    SetCtrlVal(top, TOP_RING, 5);
+    SetCtrlVal(top, TOP_RING, 7);
+    EXPECT_EQ(ring->count(), 4);
 
     RingInsertItem(top, TOP_RING, 1, "EXT1", 12);
     RingInsertItem(top, TOP_RING, -1, "LAST", 13);
@@ -427,6 +467,47 @@ TEST_F(Toolkit, ShortcutKeyActsAnywhereInTheWindowUnlessDimmed)
     EXPECT_EQ(events(TOP_BTN).size(), 1u);
 }
 
+// Typed and not entered: a shortcut or a button click commits the field first, as a click elsewhere does.
+TEST_F(Toolkit, ShortcutsAndButtonsCommitTheFieldBeingEdited)
+{
+    auto *num = widget<QDoubleSpinBox>(top, TOP_NUM);
+    auto *table = widget<QTableWidget>(top, TOP_TAB);
+    const std::function<void(QWidget *)> acts[] = {
+        [](QWidget *typedInto) { QTest::keyClick(typedInto, Qt::Key_F9); },
+        [this](QWidget *) { QTest::mouseClick(widget<QPushButton>(top, TOP_BTN), Qt::LeftButton); },
+    };
+    // Which controls were committed, in order.
+    const auto commits = [] {
+        std::vector<int> controls;
+        for (const Seen &e : seen)
+            if (e.event == EVENT_COMMIT)
+                controls.push_back(e.control);
+        return controls;
+    };
+    int value = 100;
+    for (const auto &act : acts) {
+        ++value;
+        num->setFocus();
+        num->selectAll();
+        QTest::keyClicks(num, std::to_string(value).c_str());
+        seen.clear();
+        act(num);
+        EXPECT_EQ(GetCtrlInt(top, TOP_NUM), value);
+        EXPECT_EQ(commits(), (std::vector<int>{TOP_NUM, TOP_BTN})) << "the field first";
+
+        table->setFocus();
+        table->setCurrentCell(1, 0);
+        QTest::keyClick(table, Qt::Key_5);
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_TRUE(qobject_cast<QAbstractSpinBox *>(editor));
+        QTest::keyClicks(editor, std::to_string(value).c_str());
+        seen.clear();
+        act(editor);
+        EXPECT_EQ(GetTableCellInt(top, TOP_TAB, 1, 2), 5000 + value);
+        EXPECT_EQ(commits(), (std::vector<int>{TOP_TAB, TOP_BTN})) << "the cell first";
+    }
+}
+
 TEST_F(Toolkit, VisibleIsTheControlsOwnFlag)
 {
     HidePanel(top);
@@ -474,8 +555,8 @@ TEST_F(Toolkit, IndicatorSlideIsABarInItsColour)
         EXPECT_EQ(shot.pixelColor(bar->width() * 6 / 10, y), QColor(Qt::white));
     }
     SetCtrlVal(top, TOP_BAR, 9999);
-    EXPECT_EQ(GetCtrlInt(top, TOP_BAR), 4095) << "range from the resource";
-    EXPECT_EQ(bar->value(), 4095);
+    EXPECT_EQ(GetCtrlInt(top, TOP_BAR), 9999) << "the value as it is";
+    EXPECT_EQ(bar->value(), 4095) << "the bar full";
 
     SetCtrlVal(top, TOP_BAR, 100);
     QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(3, y));
@@ -541,7 +622,7 @@ TEST_F(Toolkit, TableEditsReportRowAndColumn)
 
     seen.clear();
     t->editItem(t->item(2, 0));
-    auto *editor = qobject_cast<QSpinBox *>(QApplication::focusWidget());
+    auto *editor = qobject_cast<QDoubleSpinBox *>(QApplication::focusWidget());
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->maximum(), 65535);
     editor->selectAll();

@@ -193,6 +193,21 @@ TEST_F(Calib, WhiteCalibrationMeasuresComputesSendsAndGoesLive)
     EXPECT_EQ(GetCtrlInt(calibpanel1, CALIBP1_RAWRED), answers.back()[9]);
 }
 
+// "CALIBRATION PASSED!" said the factors were sent: when sending them then fails, the operator hears so.
+TEST_F(Calib, FactorsThatCouldNotBeSentAfterThePassedMessageAreReported)
+{
+    sim.Control("fault echo code 30");
+    StopWhenLive stop;
+    Press(calibpanel1, CALIBP1_CALCCF);
+    const std::string shown = Popups();
+    const size_t passed = shown.find("CALIBRATION PASSED!");
+    ASSERT_NE(passed, std::string::npos) << shown;
+    const size_t failed = shown.find("The calibration factors could not be sent to the sensor!");
+    ASSERT_NE(failed, std::string::npos) << shown;
+    EXPECT_LT(passed, failed);
+    EXPECT_NE(shown.rfind("ATTENTION!", failed), std::string::npos);
+}
+
 TEST_F(Calib, DecliningTheWhiteTargetSendsNothingDecliningTheCalculationSendsTheBoxes)
 {
     SetTriple(calibpanel1, cfBoxes, {1000, 1100, 1200});

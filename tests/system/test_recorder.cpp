@@ -338,6 +338,29 @@ TEST_F(Recorder, ManualRecordingWritesTheFrameTheLiveLoopShowsAtEachPress)
     EXPECT_FALSE(IsCtrlDimmed(recpanel, RECP_MANUAL));
 }
 
+// A press whose line cannot be written says so and counts nothing; counts go past 65535.
+TEST_F(Recorder, ManualLinesThatCouldNotBeWrittenAreReportedAndNotCounted)
+{
+    recFileName = program.dir.filePath("no-such-folder/rec.dat").toStdString();
+    SetMode(RECMODE_MANUAL);
+    otcrec = 65535;
+    CallCtrlCallback(recpanel, RECP_MANUAL, EVENT_COMMIT);
+    EXPECT_EQ(otcrec, 65535u);
+    const auto &shown = PopupSeamRecords();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().title, "ATTENTION!");
+    EXPECT_NE(shown.back().text.find(" 1 line could not be written"), std::string::npos) << shown.back().text;
+
+    ChooseFile(program.dir, "manual.dat");
+    PopupSeamClear();
+    CallCtrlCallback(recpanel, RECP_MANUAL, EVENT_COMMIT);
+    EXPECT_TRUE(PopupSeamRecords().empty());
+    EXPECT_EQ(otcrec, 65536u);
+    EXPECT_EQ(GetCtrlString(recpanel, RECP_RECORDED), "65536");
+    SetCtrlVal(recpanel, RECP_COUNTER, 123456.0);
+    EXPECT_EQ(GetCtrlString(recpanel, RECP_COUNTER), "123456");
+}
+
 // A frame without the answer mark among those the sensor sends by itself is not recorded.
 TEST_F(Recorder, TriggeredRecordingTakesEveryFrameTheSensorSendsAndIgnoresAWrongMark)
 {

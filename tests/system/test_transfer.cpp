@@ -167,7 +167,7 @@ TEST_F(Transfer, GetFromEepromLoadsTheEepromFirst)
     EXPECT_EQ(rx[2][2], 2);
 }
 
-TEST_F(Transfer, GetOverADeadLinkEndsAfterThreeTimeoutsWithThePanelsUnchanged)
+TEST_F(Transfer, GetOverADeadLinkEndsAtTheFirstTimeoutWithThePanelsUnchanged)
 {
     sim.Control("fault noanswer");
     ShortenAnswerTimeout();
@@ -178,9 +178,9 @@ TEST_F(Transfer, GetOverADeadLinkEndsAfterThreeTimeoutsWithThePanelsUnchanged)
     const double start = Timer();
     Press(MAINP_GET);
     const double took = Timer() - start;
-    EXPECT_GE(took, 3 * answerTimeout);
-    EXPECT_LT(took, 4 * answerTimeout) << "three waits, not a fourth";
-    EXPECT_EQ(Frames(false).size(), 3u); // block 1, block 2, row 0
+    EXPECT_GE(took, answerTimeout);
+    EXPECT_LT(took, 2 * answerTimeout) << "one wait, not a second";
+    EXPECT_EQ(Frames(false).size(), 1u); // block 1 unanswered: nothing more is asked
     EXPECT_EQ(comecho, 0);
     EXPECT_STREQ(linkStatusText, "TIMEOUT");
     EXPECT_TRUE(IsPanelVisible(interfacepanel));

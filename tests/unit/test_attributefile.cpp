@@ -124,4 +124,36 @@ TEST(AttributeFile, ALineBreakInsideATextDoesNotShiftTheFile)
     EXPECT_EQ(b.texts[1], a.texts[1]);
 }
 
+// Written on Windows: "grün" as the one byte 0xFC. Shown as text, saved back byte for byte.
+TEST(AttributeFile, WindowsTextsAreReadAsSuchAndWrittenBackByteForByte)
+{
+    TableAttributes a = Sample();
+    a.texts[0] = "gr\xFCn";
+    a.texts[1] = "\x80 5 \x96 Stra\xDF" "e";
+    a.texts[2] = "\x81\x8D"; // bytes Windows-1252 leaves undefined
+    const std::string windowsBytes = FormatTableAttributes(a);
+    TableAttributes read;
+    std::string error;
+    ASSERT_TRUE(ParseTableAttributes(windowsBytes, &read, &error)) << error;
+    EXPECT_TRUE(read.cp1252);
+    EXPECT_EQ(read.texts[0], "gr\u00FCn");
+    EXPECT_EQ(read.texts[1], "\u20AC 5 \u2013 Stra\u00DF" "e");
+    EXPECT_EQ(read.texts[3], "row 3");
+    EXPECT_EQ(FormatTableAttributes(read), windowsBytes);
+
+    // A UTF-8 file stays UTF-8; a Windows file given a text Windows-1252 cannot hold turns UTF-8
+    // as a whole rather than lose it.
+    a.texts = read.texts;
+    a.cp1252 = false;
+    const std::string utf8Bytes = FormatTableAttributes(a);
+    ASSERT_TRUE(ParseTableAttributes(utf8Bytes, &read, &error)) << error;
+    EXPECT_FALSE(read.cp1252);
+    EXPECT_EQ(FormatTableAttributes(read), utf8Bytes);
+    read.cp1252 = true;
+    read.texts[4] = "\u65E5";
+    ASSERT_TRUE(ParseTableAttributes(FormatTableAttributes(read), &a, &error)) << error;
+    EXPECT_EQ(a.texts[4], "\u65E5");
+    EXPECT_EQ(a.texts[0], "gr\u00FCn");
+}
+
 } // namespace

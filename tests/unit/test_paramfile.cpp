@@ -58,7 +58,21 @@ TEST(ParamFile, ReaderAcceptsAnyWhiteSpaceAndBothLineEnds)
     EXPECT_EQ(words[246], 246);
 }
 
-// A refused file leaves the destination as it was and names the line.
+// The number a value spells, whatever zeros or plus sign stand before it.
+TEST(ParamFile, LeadingZerosAndPlusSignsSpellTheirNumber)
+{
+    const std::pair<std::string, uint16_t> cases[] = {
+        {"0000000007", 7}, {"+7", 7}, {"+0000065535", 65535}, {"-0", 0}, {"0000000000", 0}, {"00065535", 65535},
+    };
+    for (const auto &[token, expected] : cases) {
+        uint16_t words[anzpara] = {};
+        std::string error;
+        ASSERT_TRUE(ParseParaFile(token + "\n" + Lines(246), words, &error)) << token << ": " << error;
+        EXPECT_EQ(words[0], expected) << token;
+    }
+}
+
+// A refused file leaves the destination as it was and names the line and what is wrong.
 TEST(ParamFile, RefusesBrokenFilesNamingTheLine)
 {
     struct Case {
@@ -68,14 +82,17 @@ TEST(ParamFile, RefusesBrokenFilesNamingTheLine)
     } cases[] = {
         {"empty", "", "only 0 values"},
         {"short", Lines(246), "only 246 values"},
-        {"a word", Lines(11) + "abc\n" + Lines(235), "Line 12: \"abc\""},
-        {"too large", Lines(6) + "70000\n" + Lines(240), "Line 7: \"70000\""},
-        {"negative", Lines(3) + "-1\n" + Lines(243), "Line 4: \"-1\""},
-        {"fraction", Lines(246) + "1.5\n", "Line 247: \"1.5\""},
-        {"hex", "0x10\n" + Lines(246), "Line 1: \"0x10\""},
+        {"a word", Lines(11) + "abc\n" + Lines(235), "Line 12: \"abc\" is not a number."},
+        {"too large", Lines(6) + "70000\n" + Lines(240), "Line 7: \"70000\" is above 65535"},
+        {"too large with zeros", Lines(6) + "0000070000\n" + Lines(240), "Line 7: \"0000070000\" is above 65535"},
+        {"many digits", Lines(6) + "+123456789012345678901\n" + Lines(240), "is above 65535"},
+        {"negative", Lines(3) + "-1\n" + Lines(243), "Line 4: \"-1\" is negative"},
+        {"fraction", Lines(246) + "1.5\n", "Line 247: \"1.5\" is not a whole number."},
+        {"hex", "0x10\n" + Lines(246), "Line 1: \"0x10\" is not a number."},
+        {"sign alone", "+\n" + Lines(246), "Line 1: \"+\" is not a number."},
         // A few dozen characters find the token; a megabyte of it would freeze the popup.
         {"huge token", Lines(2) + std::string(1 << 20, '9') + "\n" + Lines(244),
-         "Line 3: \"" + std::string(40, '9') + "...\" is not"},
+         "Line 3: \"" + std::string(40, '9') + "...\" is above 65535"},
     };
     for (const Case &c : cases) {
         uint16_t words[anzpara];

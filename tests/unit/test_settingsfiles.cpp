@@ -81,6 +81,20 @@ TEST(ServerListFile, RecordsAreHundredBytesZeroFilled)
     EXPECT_EQ(full[99], '\0');
 }
 
+// A list written on Windows: "Halle Süd" with the byte 0xFC. Shown as text, saved unchanged.
+TEST(ServerListFile, WindowsTextsAreReadAsSuchAndWrittenBackByteForByte)
+{
+    const std::string windowsBytes = FormatServerList({"Halle S\xFC" "d", "10.0.0.7", "Pr\xFC" "fstand \x80"});
+    bool cp1252 = false;
+    const std::vector<std::string> servers = ParseServerList(windowsBytes, &cp1252);
+    EXPECT_TRUE(cp1252);
+    EXPECT_EQ(servers, (std::vector<std::string>{"Halle S\u00FCd", "10.0.0.7", "Pr\u00FC" "fstand \u20AC"}));
+    EXPECT_EQ(FormatServerList(servers, cp1252), windowsBytes);
+    const std::string utf8Bytes = FormatServerList(servers);
+    EXPECT_EQ(ParseServerList(utf8Bytes, &cp1252), servers);
+    EXPECT_FALSE(cp1252);
+}
+
 TEST(ServerListFile, Reading)
 {
     auto record = [](const std::string &text, const char *end) {
