@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cstdio>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -166,7 +167,13 @@ TEST_F(Connect, OverTcpShowsIdentificationAndUndimsAcceptAndChangeBaudrate)
     ASSERT_NO_FATAL_FAILURE(StartSim(true));
     SetControls(1, 1, 1, "127.0.0.1", std::to_string(sim.tcpPort));
     ShowChildPanelTab(1);
+    // The pause is timed where it is made: the sim's clock would shorten it by any delay in
+    // receiving the first frame on a loaded machine.
+    const std::string trace = program.dir.filePath("trace.txt").toStdString();
+    std::snprintf(linkTracePath, sizeof linkTracePath, "%s", trace.c_str());
+    linkTrace = true;
     Commit(interfacepanel, INTERFACEP_TRYTOCONNECT);
+    linkTrace = false;
     ExpectConnected();
     EXPECT_TRUE(IsCtrlVisible(datapanel, DATAP_SERVER));
     EXPECT_FALSE(IsCtrlVisible(datapanel, DATAP_COMPORT));
@@ -180,7 +187,14 @@ TEST_F(Connect, OverTcpShowsIdentificationAndUndimsAcceptAndChangeBaudrate)
     EXPECT_EQ(Code(log[0]), CMD_AUTO_SEND);
     EXPECT_EQ(uint8_t(log[0].bytes[5]), 0);
     EXPECT_EQ(Code(log[1]), CMD_IDENTIFY);
-    EXPECT_GE(log[1].ms - log[0].ms, 95.0);
+    std::vector<double> written;
+    QFile traceFile(QString::fromStdString(trace));
+    ASSERT_TRUE(traceFile.open(QIODevice::ReadOnly));
+    for (const QByteArray &line : traceFile.readAll().split('\n'))
+        if (line.contains(" out "))
+            written.push_back(line.trimmed().split(' ').first().toDouble());
+    ASSERT_GE(written.size(), 2u);
+    EXPECT_GE(written[1] - written[0], 0.0999);
 
     // ACCEPT saves exactly what just worked and goes on to the parameters.
     Commit(interfacepanel, INTERFACEP_ACCEPT);
