@@ -3,7 +3,8 @@
 #include <cstddef>
 #include <malloc.h>
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own count; gcc installs the runtime but not its interface headers.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 inline size_t LiveHeapBytes()
