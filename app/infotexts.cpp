@@ -60,6 +60,8 @@ const char InfoButtonSend[] = " All the parameters of the PC-User-Interface are 
                               " The target of the parameter transfer is determined by the select button (RAM, EEPROM, FILE). \n\n"
                               " Shortcut Key: F9. ";
 const char InfoButtonSendCF[] = " Calibration factors for RED,GREEN and BLUE will be send to the EEPROM of the sensor.";
+const char InfoButtonChangePW[] = " Changes the service password. \n Type the present password, then the new one (1 to 20 characters) \n"
+                                  " into both fields below it, and press this button. ";
 const char InfoButtonSendOffset[] = " Offset values for RED,GREEN and BLUE will be send to the EEPROM of the sensor.";
 const char InfoButtonSetRowColor[] = " The selected color is set as indicator color \n"
                                      " of the selected row.";
@@ -347,6 +349,7 @@ const UiInfoEntry infoTexts[] = {
     {"InfoButtonSelRecFile", InfoButtonSelRecFile},
     {"InfoButtonSend", InfoButtonSend},
     {"InfoButtonSendCF", InfoButtonSendCF},
+    {"InfoButtonChangePW", InfoButtonChangePW},
     {"InfoButtonSendOffset", InfoButtonSendOffset},
     {"InfoButtonSetRowColor", InfoButtonSetRowColor},
     {"InfoButtonSetStartupArray", InfoButtonSetStartupArray},

@@ -27,6 +27,7 @@ extern const char InfoButtonSaveArray[];
 extern const char InfoButtonSelRecFile[];
 extern const char InfoButtonSend[];
 extern const char InfoButtonSendCF[];
+extern const char InfoButtonChangePW[];
 extern const char InfoButtonSendOffset[];
 extern const char InfoButtonSetRowColor[];
 extern const char InfoButtonSetStartupArray[];

@@ -1,4 +1,5 @@
 #include "app/password.h"
+#include "app/infotexts.h"
 #include "app/settings.h"
 #include "app/startup.h"
 #include "panels/navigation.h"
@@ -30,7 +31,7 @@ int CBF_CALIBP1(int, int event, void *, int, int)
 int CBF_ButtonChangePW(int panel, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
-        return 0;
+        return InfoCallback(event, InfoButtonChangePW);
     const std::string typed = PasswordGetValue(panel, PASSWORDP_NEWPW);
     if (!CheckServicePassword(PasswordGetValue(panel, PASSWORDP_ENTERPW)))
         MessagePopup("ATTENTION!", WRONG_PASSWORD_TEXT);

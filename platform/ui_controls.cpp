@@ -116,6 +116,14 @@ QComboBox *ring(int panel, int control)
     return c && c->kind == "ring" ? static_cast<QComboBox *>(c->w) : nullptr;
 }
 
+// Red digits on a pale red ground: outside the range. A palette, not a style sheet, for the
+// memory a style-sheeted spin box leaves behind per value painted.
+void markOutside(QPalette &pal)
+{
+    pal.setColor(QPalette::Text, QColor(0xC0, 0, 0));
+    pal.setColor(QPalette::Base, QColor(0xFF, 0xE0, 0xE0));
+}
+
 RangeBox *rangeBox(Ctrl &c)
 {
     return static_cast<RangeBox *>(numericBox(c));
@@ -131,10 +139,14 @@ void showRangeMark(Ctrl &c)
     box->setToolTip(c.outside ? QString("%1 is outside the range %2..%3")
                                     .arg(box->text().trimmed()).arg(c.min).arg(c.max)
                               : QString());
-    if (c.kind == "slide")
-        box->setStyleSheet(c.outside ? "QDoubleSpinBox { border: 2px solid #E00000; }" : "");
-    else
+    if (c.kind == "slide") {
+        QPalette pal = c.w->palette();
+        if (c.outside)
+            markOutside(pal);
+        box->setPalette(pal);
+    } else {
         ApplyLook(c);
+    }
 }
 
 // An operator's entry: once the value is back inside the range, the range is the resource's again.
@@ -315,6 +327,8 @@ void ApplyLook(Ctrl &c)
             pal.setColor(QPalette::Text, ToColor(c.colors[COLOR_TEXT]));
         if (c.colors.count(COLOR_TEXT_BG))
             pal.setColor(QPalette::Base, ToColor(c.colors[COLOR_TEXT_BG]));
+        if (c.outside)
+            markOutside(pal);
         c.w->setPalette(pal);
     } else if (c.kind == "string" || c.kind == "textbox" || c.kind == "ring") {
         const char *cls = c.kind == "string" ? "QLineEdit" : c.kind == "textbox" ? "QPlainTextEdit" : "QComboBox";
@@ -323,8 +337,6 @@ void ApplyLook(Ctrl &c)
             parts << "color: " + css(c.colors[COLOR_TEXT]);
         if (c.colors.count(COLOR_TEXT_BG))
             parts << "background: " + css(c.colors[COLOR_TEXT_BG]);
-        if (c.outside)
-            parts << "border: 2px solid #E00000";
         if (!parts.isEmpty())
             sheet = QString("%1 { %2; }").arg(cls, parts.join("; "));
     } else if (c.kind == "slide") {

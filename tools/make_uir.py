@@ -564,7 +564,8 @@ def passwordp():
          # A new password is typed twice, under the right present one.
          string("PASSWORDP_NEWPW", "NEW PASSWORD", 80, 10, 260, maxLength=20),
          string("PASSWORDP_REPEATPW", "REPEAT NEW PASSWORD", 126, 10, 260, maxLength=20),
-         button("PASSWORDP_CHANGEPW", "CHANGE PASSWORD", 162, 10, 260, 28, "CBF_ButtonChangePW")]
+         button("PASSWORDP_CHANGEPW", "CHANGE PASSWORD", 162, 10, 260, 28, "CBF_ButtonChangePW",
+                "InfoButtonChangePW")]
     return panel("PASSWORDP", "PASSWORD", 280, 200, c)
 
 

@@ -6,6 +6,7 @@
 //   fuzz_parsers TARGET [RUNS] [SEED]     TARGET: one of the names below, or "all"
 #include "app/infotexts.h"
 #include "link/connect.h"
+#include "platform/textcodec.h"
 #include "link/frame.h"
 #include "link/packet.h"
 #include "link/transport.h"
@@ -226,11 +227,13 @@ std::vector<std::string> ServerListSeeds()
 
 void RunServerList(const std::string &in)
 {
-    const std::vector<std::string> servers = ParseServerList(in);
+    bool cp1252 = false;
+    const std::vector<std::string> servers = ParseServerList(in, &cp1252);
     if (servers.size() > size_t(maxServers))
         Fail("serverlist", in, "more servers than the list keeps");
+    // Windows-1252 texts grow in UTF-8: what counts is the record they are written back to.
     for (const std::string &s : servers)
-        if (s.empty() || s.size() > size_t(serverRecordSize))
+        if (s.empty() || EncodeFileText(s, cp1252).size() > size_t(serverRecordSize))
             Fail("serverlist", in, "a server text that is empty or longer than a record");
 }
 

@@ -48,7 +48,7 @@ void TypeGroup(int row, int value)
     t->scrollToItem(t->item(row - 1, 0));
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(t->item(row - 1, 0)).center());
     t->editItem(t->item(row - 1, 0));
-    auto *editor = qobject_cast<QSpinBox *>(QApplication::focusWidget());
+    auto *editor = qobject_cast<QAbstractSpinBox *>(QApplication::focusWidget());
     ASSERT_TRUE(editor);
     editor->selectAll();
     QTest::keyClicks(editor, QString::number(value));

@@ -169,7 +169,11 @@ TEST_F(Navigation, DimmingLeavesStopAndTabsOperableAndDoesNotNest)
                 ++buttons;
         EXPECT_EQ(buttons, 3) << "panel " << panel;
     }
-    SetButtonsDimmed(0); // one undim undoes both dims
+    // An operation nested in another's wait ends first: its undim leaves the outer one's dimming.
+    SetButtonsDimmed(0);
+    for (const Ctl &c : dimmed)
+        EXPECT_TRUE(IsCtrlDimmed(*c.panel, c.control)) << CtrlName(*c.panel, c.control);
+    SetButtonsDimmed(0);
     for (const Ctl &c : dimmed)
         EXPECT_FALSE(IsCtrlDimmed(*c.panel, c.control)) << CtrlName(*c.panel, c.control);
 }

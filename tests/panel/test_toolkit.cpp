@@ -251,7 +251,8 @@ TEST_F(Toolkit, NumericsShowTheProgramsValuesAndKeepTheOperatorInRange)
         QDoubleSpinBox *shown = c.control == TOP_SLIDE ? widget<QWidget>(top, TOP_SLIDE)->findChild<QDoubleSpinBox *>()
                                                        : widget<QDoubleSpinBox>(top, c.control);
         EXPECT_EQ(!shown->toolTip().isEmpty(), c.outside) << CtrlName(top, c.control) << " " << c.set;
-        EXPECT_EQ(shown->styleSheet().contains("border"), c.outside) << CtrlName(top, c.control) << " " << c.set;
+        EXPECT_EQ(shown->palette().color(QPalette::Base) == QColor(0xFF, 0xE0, 0xE0), c.outside)
+            << CtrlName(top, c.control) << " " << c.set;
     }
     SetCtrlVal(top, TOP_PREC, -2.75);
     EXPECT_EQ(GetCtrlInt(top, TOP_PREC), -2); // toward zero

@@ -196,7 +196,7 @@ TEST_F(ExactTransfer, OutOfRangeValuesAreShownAsTheyAreAndMarked)
     EXPECT_EQ(GetCtrlString(parapanel1, PARAP1_INTLIM), "5000");
     auto *intlim = static_cast<QDoubleSpinBox *>(Widget(parapanel1, PARAP1_INTLIM));
     EXPECT_FALSE(intlim->toolTip().isEmpty()) << "marked as outside its range";
-    EXPECT_TRUE(intlim->styleSheet().contains("border")) << intlim->styleSheet().toStdString();
+    EXPECT_EQ(intlim->palette().color(QPalette::Base), QColor(0xFF, 0xE0, 0xE0));
 }
 
 // Refused answers and a time-out, each at another frame: before and after are the same.
