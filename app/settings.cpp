@@ -4,12 +4,11 @@
 #include "link/connect.h"
 #include "platform/popup.h"
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QFile>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QString>
 #include <algorithm>
+#include <openssl/evp.h>
 
 namespace {
 
@@ -24,10 +23,15 @@ const int SALT_BYTES = 16;
 const char *const DEFAULT_SALT_HEX = "ce9cfbfe08f1823569e67eb3eacefc15";
 const char *const DEFAULT_HASH_HEX = "ea126f594d414f5da0185c3aaef4043f8a82315034b1110b619a0f89a0c220fd";
 
+// OpenSSL's PBKDF2: Qt's takes seconds for a count this high.
 QByteArray HashPassword(const std::string &password, const QByteArray &salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, QByteArray::fromStdString(password), salt,
-                                              iterations, HASH_BYTES);
+    QByteArray key(HASH_BYTES, 0);
+    if (PKCS5_PBKDF2_HMAC(password.data(), int(password.size()), reinterpret_cast<const unsigned char *>(salt.data()),
+                          int(salt.size()), iterations, EVP_sha256(), HASH_BYTES,
+                          reinterpret_cast<unsigned char *>(key.data())) != 1)
+        return QByteArray(); // matches no stored hash
+    return key;
 }
 
 // Takes as long for a near miss as for a far one.

@@ -92,12 +92,12 @@ TEST(Startup, TemporariesLeftByAnInterruptedReplacementAreRemovedAtTheNextStart)
     QTemporaryDir dir;
     const QDir d(dir.path());
     {
-        // A replacement writes beside the file under this kind of name until it renames.
+        // Where the file system has no unnamed files, a replacement writes beside the file under
+        // this kind of name until it renames.
         QSaveFile replacing(d.filePath("ComSettings.cfg"));
         ASSERT_TRUE(replacing.open(QIODevice::WriteOnly));
-        const QStringList during = d.entryList(QDir::Files);
-        ASSERT_EQ(during.size(), 1);
-        EXPECT_TRUE(QRegularExpression(R"(^ComSettings\.cfg\.[A-Za-z0-9]{6}$)").match(during[0]).hasMatch()) << during[0].toStdString();
+        for (const QString &during : d.entryList(QDir::Files))
+            EXPECT_TRUE(QRegularExpression(R"(^ComSettings\.cfg\.[A-Za-z0-9]{6}$)").match(during).hasMatch()) << during.toStdString();
         replacing.cancelWriting();
     }
     const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
@@ -105,6 +105,7 @@ TEST(Startup, TemporariesLeftByAnInterruptedReplacementAreRemovedAtTheNextStart)
         QFile f(d.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("1\n");
+        f.flush();
         if (aged)
             f.setFileTime(old, QFileDevice::FileModificationTime);
     };
