@@ -35,12 +35,6 @@ uint16_t *const scalarFields[ppRowStart] = {
 };
 const int blockWords = 15;
 
-void ClampMaxVecNo()
-{
-    if (paraMaxVecNo > anzVec)
-        paraMaxVecNo = anzVec;
-}
-
 // Row r's seven words (five values, group, hold) to or from a word array.
 void RowToWords(int r, uint16_t *w)
 {
@@ -83,8 +77,9 @@ void CopyVarsToPP()
 
 void CopyFileParatoVars()
 {
+    // Taken as it stands, MAXCOL-No. too: a number above the table goes back to the sensor
+    // unchanged and the panel marks it, rather than silently becoming 31.
     UnpackParaFields(pp);
-    ClampMaxVecNo();
 }
 
 bool ParaAnswerFits(uint16_t code, uint16_t index)
@@ -104,8 +99,6 @@ void CopyPPtoVars()
         const int first = pp[2] == 1 ? 0 : blockWords;
         for (int i = 0; i < blockWords; i++)
             *scalarFields[first + i] = pp[3 + i];
-        if (pp[2] == 1)
-            ClampMaxVecNo();
     } else if (pp[1] == ppAnswerRow) {
         // A row number the table does not have must not write past it.
         if (pp[2] < anzVec)

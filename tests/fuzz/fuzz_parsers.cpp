@@ -282,8 +282,6 @@ void RunAnswers(const std::string &in)
     CopyPPtoVars();
     if (!taken && PacketState() != before)
         Fail("answers", in, "a parameter answer that is no such answer changed the parameters");
-    if (paraMaxVecNo > anzVec)
-        Fail("answers", in, "more teach rows in use than the table has");
 
     GetRxBufData();
     CopyDatatoVars();

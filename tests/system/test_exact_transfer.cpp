@@ -124,8 +124,7 @@ protected:
     QString FilePath(const char *name) { return program.dir.filePath(name); }
 };
 
-// Values below, inside and above each control's range, and ring codes without an item. The
-// MAXCOL-No. stays within the table: a larger one is cut to 31 on every read, by design.
+// Values below, inside and above each control's range, and ring codes without an item.
 std::vector<std::vector<uint16_t>> TrickySets()
 {
     std::vector<std::vector<uint16_t>> sets;
@@ -133,7 +132,6 @@ std::vector<std::vector<uint16_t>> TrickySets()
         std::vector<uint16_t> w(anzpara);
         for (int k = 0; k < anzpara; ++k)
             w[k] = uint16_t(value(k));
-        w[6] = uint16_t(w[6] % (anzVec + 1));
         sets.push_back(w);
     };
     make([](int) { return 0; });

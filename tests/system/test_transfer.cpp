@@ -124,7 +124,7 @@ TEST_F(Transfer, SendToEepromFailingAtRow12StopsThereWithoutStoring)
 TEST_F(Transfer, GetShowsTheSensorSetAndItsSpareWordsGoBackWithTheNextSend)
 {
     sim.Control("poke 0 321"); // power
-    sim.Control("poke 6 40");  // MAXCOL-No. above the table: clamped
+    sim.Control("poke 6 40");  // MAXCOL-No. above the table: shown as it is
     sim.Control("poke 242 9876"); // teach row 30, value 3
     sim.Control("poke 8 1");      // trigger SELF ...
     sim.Control("poke 9 2");      // ... with external teach STAT1, while the panel shows CONT
@@ -134,7 +134,7 @@ TEST_F(Transfer, GetShowsTheSensorSetAndItsSpareWordsGoBackWithTheNextSend)
     Press(MAINP_GET);
     EXPECT_EQ(comecho, 1);
     EXPECT_EQ(GetCtrlInt(parapanel1, PARAP1_POWER), 321);
-    EXPECT_EQ(GetCtrlInt(parapanel1, PARAP1_MAXCOLNO), 31);
+    EXPECT_EQ(GetCtrlInt(parapanel1, PARAP1_MAXCOLNO), 40);
     EXPECT_EQ(GetTableCellInt(ttpanel, TTP_CTT, 3, 31), 9876);
     EXPECT_EQ(GetCtrlInt(parapanel1, PARAP1_EXTEACH), 2);
     EXPECT_EQ(GetCtrlInt(parapanel1, PARAP1_TRIGGER), 1);
@@ -240,7 +240,7 @@ TEST_F(Transfer, FileRoundTripRestoresEveryWordAndSendsNoFrame)
     EXPECT_EQ(paraFileName, path.toStdString());
 }
 
-TEST_F(Transfer, MaxColNo99OnLine7LoadsAs31)
+TEST_F(Transfer, MaxColNo99OnLine7LoadsAs99)
 {
     const QString path = FilePath("max99.ini");
     uint16_t words[anzpara] = {};
@@ -249,8 +249,8 @@ TEST_F(Transfer, MaxColNo99OnLine7LoadsAs31)
     Select(MAINP_FILE);
     PopupSeamPushFile(path.toStdString());
     Press(MAINP_GET);
-    EXPECT_EQ(paraMaxVecNo, 31);
-    EXPECT_EQ(GetCtrlInt(parapanel1, PARAP1_MAXCOLNO), 31);
+    EXPECT_EQ(paraMaxVecNo, 99);
+    EXPECT_EQ(GetCtrlInt(parapanel1, PARAP1_MAXCOLNO), 99);
 }
 
 TEST_F(Transfer, BrokenFileIsRefusedNamingTheFaultAndChangesNothing)

@@ -155,7 +155,7 @@ TEST_F(SerialLinkTest, ReadExchangeDecodesTheBlock)
     Befehl3plus4();
     EXPECT_EQ(bytesToRead, 0);
     EXPECT_EQ(paraPower, 1000);
-    EXPECT_EQ(paraMaxVecNo, 31);
+    EXPECT_EQ(paraMaxVecNo, 40);
 }
 
 TEST(SerialOpen, FailuresShowTheTableText)

@@ -50,12 +50,12 @@ TEST_F(PacketTest, PacketLayoutRoundTrips)
     EXPECT_EQ(std::vector<uint16_t>(pp, pp + anzpara), loaded);
 }
 
-TEST_F(PacketTest, FileLoadClampsMaxVecNoOnly)
+TEST_F(PacketTest, FileLoadTakesEveryWordAsItStands)
 {
     for (int i = 0; i < anzpara; i++)
         pp[i] = 60000;
     CopyFileParatoVars();
-    EXPECT_EQ(paraMaxVecNo, anzVec);
+    EXPECT_EQ(paraMaxVecNo, 60000);
     EXPECT_EQ(paraIntlim, 60000);
     EXPECT_EQ(paraHoldBuf[0], 60000);
 }
@@ -72,7 +72,7 @@ TEST_F(PacketTest, ReadAnswersChangeExactlyTheirFields)
     };
     const Case cases[] = {
         {"block 1", 0xAA, 3, 1, 20, 0, 15, 20},
-        {"block 1, max row 40 clamps to 31", 0xAA, 3, 1, 40, 0, 15, 31},
+        {"block 1, max row 40 stays as read", 0xAA, 3, 1, 40, 0, 15, 40},
         {"block 1, max row 31 stays", 0xAA, 3, 1, 31, 0, 15, 31},
         {"block 2", 0xAA, 3, 2, 109, 15, 15, -1},
         {"row 0", 0xAA, 4, 0, 109, 30, 7, -1},
