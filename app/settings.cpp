@@ -1,6 +1,6 @@
 #include "app/settings.h"
 #include "app/startup.h"
-#include "link/connect.h"
+#include "linkui/connect.h"
 #include "platform/popup.h"
 #include <QByteArray>
 #include <QCryptographicHash>

@@ -5,11 +5,11 @@
 //
 //   fuzz_parsers TARGET [RUNS] [SEED]     TARGET: one of the names below, or "all"
 #include "app/infotexts.h"
-#include "link/connect.h"
+#include "linkui/connect.h"
 #include "link/frame.h"
 #include "link/packet.h"
 #include "link/transport.h"
-#include "link/transfer.h"
+#include "linkui/transfer.h"
 #include "platform/ui.h"
 #include "platform/uiwidgets.h"
 #include "teach/attributes.h"

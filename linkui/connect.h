@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "link/parafile.h"
+
 inline constexpr int versionSize = 36;
 extern char version[versionSize + 1]; // the sensor's identification text, zero-terminated
 
@@ -41,11 +43,6 @@ std::string FormatServerList(const std::vector<std::string> &servers);
 // Records with an empty text are skipped; LF and CR LF line ends are both read.
 std::vector<std::string> ParseServerList(const std::string &bytes);
 
-// Replaces the file as a whole (temporary file renamed over it), so a failed write leaves the old
-// file as it was. false with a sentence in *error on failure.
-bool ReplaceFileContents(const std::string &path, const std::string &bytes, std::string *error);
-// Reads the whole file; false with a sentence in *error when it cannot be read.
-bool ReadFileContents(const std::string &path, std::string *bytes, std::string *error);
 // Removes what replacements cut short by a kill left in dir: the temporary "<file>.XXXXXX" of a
 // settings, parameter, attribute or record file, once it is older than any replacement takes.
 void RemoveLeftoverTemporaries(const std::string &dir);

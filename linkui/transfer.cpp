@@ -1,4 +1,4 @@
-#include "link/transfer.h"
+#include "linkui/transfer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,15 +6,15 @@
 
 #include "app/infotexts.h"
 #include "app/startup.h"
-#include "link/connect.h"
+#include "linkui/connect.h"
 #include "link/frame.h"
+#include "link/ops.h"
 #include "link/packet.h"
 #include "link/transport.h"
 #include "panels/modes.h"
 #include "panels/navigation.h"
 #include "panels/panelvalues.h"
 #include "platform/events.h"
-#include "platform/excerpt.h"
 #include "platform/popup.h"
 #include "uir_ids.h"
 
@@ -56,40 +56,11 @@ int CBF_SelectFILE(int, int control, int event, void *, int, int)
 
 // ---- sensor -----------------------------------------------------------------------------------
 
-static void BuildFrame(uint16_t code, uint16_t index)
-{
-    order = code;
-    FillTxBuf(code, index, 0, 0);
-}
-
-// Build, send, check: one write frame of a sequence.
-static void WriteFrame(uint16_t code, uint16_t index, int echoWords)
-{
-    BuildFrame(code, index);
-    SendFrame();
-    CheckEcho(echoWords);
-}
-
 void SendPara()
 {
     GetPanelValues();
     CopyVarsToPP();
-    FlushLink();
-    for (uint16_t block = 1; block <= 2; ++block) {
-        WriteFrame(CMD_WRITE_PARA, block, 18);
-        if (comecho == 0)
-            return;
-    }
-    for (uint16_t r = 0; r < anzVec; ++r) {
-        ProcessSystemEvents();
-        WriteFrame(CMD_WRITE_ROW, r, 9);
-        if (comecho == 0)
-            return;
-    }
-    if (target == EEPROM) {
-        WriteFrame(CMD_STORE_EEPROM, 0, 2);
-        DelayWithEvents(0.5); // the sensor stores the set now; waited for whatever the echo said
-    }
+    comecho = WriteParameters(mainLink, target == EEPROM).ok() ? 1 : 0;
 }
 
 void ShowReadParameters()
@@ -111,91 +82,27 @@ void GetPara()
     sensor::poll = 0;
     comecho = 1;
     FlushLink();
-    if (target == EEPROM) {
-        WriteFrame(CMD_LOAD_EEPROM, 0, 2);
-        if (comecho == 0)
+    for (const FrameRequest &step : ReadParaSteps(target == EEPROM)) {
+        // A failed exchange has run the time-out handling.
+        const bool answered = ExchangeFrame(mainLink, step).ok();
+        if (step.code == CMD_LOAD_EEPROM) {
+            if (!answered)
+                return;
+            continue;
+        }
+        if (answered) {
+            GetRxBufPara();
+            CopyPPtoVars();
+        }
+        // A failed block read is noticed at the first row read; rows read so far stay in the
+        // fields, the panels keep what they showed.
+        if (step.code == CMD_READ_ROW && comecho == 0)
             return;
-    }
-    // A failed block read is noticed at the first row read.
-    for (uint16_t block = 1; block <= 2; ++block) {
-        BuildFrame(CMD_READ_PARA, block);
-        Befehl3plus4();
-    }
-    for (uint16_t r = 0; r < anzVec; ++r) {
-        BuildFrame(CMD_READ_ROW, r);
-        Befehl3plus4();
-        if (comecho == 0)
-            return; // rows read so far stay in the fields; the panels keep what they showed
     }
     ShowReadParameters();
 }
 
 // ---- parameter file ---------------------------------------------------------------------------
-
-std::string FormatParaFile(const uint16_t *words)
-{
-    std::string text;
-    text.reserve(anzpara * 11);
-    char line[16];
-    for (int k = 0; k < anzpara; ++k) {
-        std::snprintf(line, sizeof line, "%10u\n", unsigned(words[k]));
-        text += line;
-    }
-    return text;
-}
-
-bool ParseParaFile(const std::string &text, uint16_t *words, std::string *error)
-{
-    uint16_t parsed[anzpara];
-    int count = 0;
-    int line = 1, lastLine = 0;
-    size_t i = 0;
-    while (count < anzpara) {
-        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) {
-            if (text[i] == '\n')
-                ++line;
-            ++i;
-        }
-        if (i == text.size())
-            break;
-        size_t end = i;
-        while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])))
-            ++end;
-        const std::string token = text.substr(i, end - i);
-        unsigned long value = 0;
-        bool ok = token.size() <= 5 && std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if (ok) {
-            value = std::stoul(token);
-            ok = value <= 65535;
-        }
-        if (!ok) {
-            *error = " Line " + std::to_string(line) + ": \"" + Excerpt(token) + "\" is not a number from 0 to 65535.";
-            return false;
-        }
-        parsed[count++] = uint16_t(value);
-        lastLine = line;
-        i = end;
-    }
-    if (count < anzpara) {
-        *error = " The file holds only " + std::to_string(count) + " values" +
-                 (count ? " (the last on line " + std::to_string(lastLine) + ")" : std::string()) + "; " +
-                 std::to_string(anzpara) + " are needed.";
-        return false;
-    }
-    std::copy(parsed, parsed + anzpara, words);
-    return true;
-}
-
-bool ReadParaFile(const std::string &path, uint16_t *words, std::string *error)
-{
-    std::string bytes;
-    return ReadFileContents(path, &bytes, error) && ParseParaFile(bytes, words, error);
-}
-
-bool WriteParaFile(const std::string &path, const uint16_t *words, std::string *error)
-{
-    return ReplaceFileContents(path, FormatParaFile(words), error);
-}
 
 // The parameter file dialog; false when the operator chose nothing.
 static bool ChooseParaFile()

@@ -1,0 +1,102 @@
+#include "link/parafile.h"
+#include "link/packet.h"
+#include "platform/excerpt.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+bool ReplaceFileContents(const std::string &path, const std::string &bytes, std::string *error)
+{
+    QSaveFile f(QString::fromStdString(path));
+    // Unbuffered: a buffered short write (disk full) can go unnoticed at commit, and the
+    // truncated file would replace the old one.
+    if (f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && f.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) &&
+        f.commit())
+        return true;
+    *error = "\"" + path + "\" could not be written: " + f.errorString().toStdString() + ".";
+    f.cancelWriting();
+    return false;
+}
+
+bool ReadFileContents(const std::string &path, std::string *bytes, std::string *error)
+{
+    QFile f(QString::fromStdString(path));
+    if (f.open(QIODevice::ReadOnly)) {
+        const QByteArray all = f.readAll();
+        if (f.error() == QFileDevice::NoError) {
+            *bytes = all.toStdString();
+            return true;
+        }
+    }
+    *error = " The file cannot be read: " + f.errorString().toStdString() + ".";
+    return false;
+}
+
+std::string FormatParaFile(const uint16_t *words)
+{
+    std::string text;
+    text.reserve(anzpara * 11);
+    char line[16];
+    for (int k = 0; k < anzpara; ++k) {
+        std::snprintf(line, sizeof line, "%10u\n", unsigned(words[k]));
+        text += line;
+    }
+    return text;
+}
+
+bool ParseParaFile(const std::string &text, uint16_t *words, std::string *error)
+{
+    uint16_t parsed[anzpara];
+    int count = 0;
+    int line = 1, lastLine = 0;
+    size_t i = 0;
+    while (count < anzpara) {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) {
+            if (text[i] == '\n')
+                ++line;
+            ++i;
+        }
+        if (i == text.size())
+            break;
+        size_t end = i;
+        while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])))
+            ++end;
+        const std::string token = text.substr(i, end - i);
+        unsigned long value = 0;
+        bool ok = token.size() <= 5 && std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (ok) {
+            value = std::stoul(token);
+            ok = value <= 65535;
+        }
+        if (!ok) {
+            *error = " Line " + std::to_string(line) + ": \"" + Excerpt(token) + "\" is not a number from 0 to 65535.";
+            return false;
+        }
+        parsed[count++] = uint16_t(value);
+        lastLine = line;
+        i = end;
+    }
+    if (count < anzpara) {
+        *error = " The file holds only " + std::to_string(count) + " values" +
+                 (count ? " (the last on line " + std::to_string(lastLine) + ")" : std::string()) + "; " +
+                 std::to_string(anzpara) + " are needed.";
+        return false;
+    }
+    std::copy(parsed, parsed + anzpara, words);
+    return true;
+}
+
+bool ReadParaFile(const std::string &path, uint16_t *words, std::string *error)
+{
+    std::string bytes;
+    return ReadFileContents(path, &bytes, error) && ParseParaFile(bytes, words, error);
+}
+
+bool WriteParaFile(const std::string &path, const uint16_t *words, std::string *error)
+{
+    return ReplaceFileContents(path, FormatParaFile(words), error);
+}
+
