@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -153,13 +154,23 @@ void BM_CliStreamRate(benchmark::State &state)
         const double cpuBefore = ChildCpuSeconds();
         double wall = 0;
         const int frames = 400;
-        if (!RunCli({"--tcp", Tcp(sim), "stream", "--count", QString::number(frames), "-o", dir.filePath("s.tsv")},
+        const QString out = dir.filePath("s.jsonl");
+        if (!RunCli({"--tcp", Tcp(sim), "stream", "--count", QString::number(frames), "--format", "jsonl", "-o", out},
                     &wall)) {
             state.SkipWithError("tinctor-cli failed");
             return;
         }
         const double cpu = ChildCpuSeconds() - cpuBefore;
-        const double rate = frames / wall; // process start included, against it
+        // The loop's own rate, from the stamps of the first and last frame: process start and
+        // connection are not part of the bound.
+        QFile f(out);
+        f.open(QIODevice::ReadOnly);
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        auto stamp = [](const QByteArray &line) {
+            return QDateTime::fromString(QString::fromLatin1(line.mid(9, 23)), Qt::ISODateWithMs).toMSecsSinceEpoch();
+        };
+        const double span = (stamp(lines[frames - 1]) - stamp(lines[0])) / 1e3;
+        const double rate = (frames - 1) / span;
         state.counters["exchange_ms"] = exchange * 1e3;
         state.counters["frames_per_s"] = rate;
         state.counters["rate_to_bound"] = rate * (0.010 + exchange); // goal >= 0.98

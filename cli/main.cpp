@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr double framePause = 0.010;
+
 // Exit codes scripts can rely on.
 enum Exit {
     EXIT_OK = 0,
@@ -557,6 +559,7 @@ int RunStream(const Options &o, Session &s)
     while (!Interrupted() && (o.count < 0 || frames < o.count) && (end == 0 || Timer() < end)) {
         uint16_t words[anzframe];
         const LinkResult r = ReadDataFrame(s.link, words);
+        const double answered = Timer();
         if (!r.ok()) {
             code = Fails(r, "stream");
             break;
@@ -572,7 +575,8 @@ int RunStream(const Options &o, Session &s)
         if (frames % 50 == 0)
             Progress(std::to_string(frames) + " frames");
         ProcessSystemEvents();
-        SleepMs(10); // the sensor's pause between data frames
+        // The sensor's 10 ms between an answer and the next request; writing the line is part of it.
+        DelayNoEvents(answered + framePause - Timer());
     }
     ProgressDone();
     if (out != stdout && std::fclose(out) != 0) {
