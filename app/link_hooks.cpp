@@ -1,30 +1,40 @@
-// What the link shows: the two link status displays and the connection panel. The calls are
-// also recorded, so tests of the link can check them without panels.
+// What the link shows in the window: the two link status displays, the connection panel, the
+// busy cursor and popups.
 #include "app/startup.h"
-#include "link/linkui.h"
+#include "link/hooks.h"
 #include "panels/navigation.h"
+#include "platform/events.h"
+#include "platform/popup.h"
 #include "platform/ui.h"
 #include "uir_ids.h"
 
-#include <cstdio>
+namespace {
 
-char linkStatusText[64];
-int linkStatusCount;
-int connectionPanelShownCount;
-
-void ShowLinkStatus(const char *text)
+void ShowStatusInPanels(const char *text)
 {
-    std::snprintf(linkStatusText, sizeof linkStatusText, "%s", text);
-    linkStatusCount++;
     if (datapanel > 0)
         SetCtrlVal(datapanel, DATAP_STATUS, std::string(text));
     if (interfacepanel > 0)
         SetCtrlVal(interfacepanel, INTERFACEP_STATUS, std::string(text));
 }
 
-void BringConnectionPanelToFront()
+void ShowConnectionTab()
 {
-    connectionPanelShownCount++;
     if (mainpanel > 0)
         ShowChildPanelTab(1);
+}
+
+void ShowPopup(const char *title, const char *text)
+{
+    MessagePopup(title, text);
+}
+
+} // namespace
+
+void InstallLinkHooks()
+{
+    linkHooks.showStatus = ShowStatusInPanels;
+    linkHooks.showConnectionPanel = ShowConnectionTab;
+    linkHooks.waitCursor = SetWaitCursor;
+    linkHooks.message = ShowPopup;
 }

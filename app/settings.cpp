@@ -1,7 +1,7 @@
 #include "app/settings.h"
 #include "app/password.h"
 #include "app/startup.h"
-#include "link/connect.h"
+#include "linkui/connect.h"
 #include "platform/popup.h"
 #include <QByteArray>
 #include <QFile>

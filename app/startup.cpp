@@ -2,9 +2,9 @@
 #include "app/branding.h"
 #include "app/infotexts.h"
 #include "app/password.h"
-#include "link/connect.h"
+#include "linkui/connect.h"
 #include "link/frame.h"
-#include "link/transfer.h"
+#include "linkui/transfer.h"
 #include "link/transport.h"
 #include "panels/modes.h"
 #include "panels/navigation.h"
@@ -208,6 +208,7 @@ int StartProgram(const StartOptions &opts)
     std::string error;
     if (UiLoadResource(resource, uirCallbacks, uirCallbackCount, infoTexts, infoTextCount, &error) < 0)
         return Fail(error);
+    InstallLinkHooks();
     if (!LoadPanels())
         return -1;
     ShowChildPanelTab(2);

@@ -58,3 +58,5 @@ std::string ResourcePathFor(const std::string &exeDir);
 std::string JoinPath(const std::string &dir, const std::string &name);
 
 void InitAll();
+// Lets the link show its status, time-outs, busy cursor and popups in the window.
+void InstallLinkHooks();

@@ -8,7 +8,7 @@
 
 #define TINCTOR_UIR_PATH TINCTOR_SOURCE_DIR "/ui/TinctorV32.uir"
 #include "bench/live_measure.h"
-#include "link/transfer.h"
+#include "linkui/transfer.h"
 
 namespace {
 

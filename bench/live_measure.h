@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "link/frame.h"
-#include "link/live.h"
+#include "linkui/live.h"
 #include "tests/support/program_panels.h"
 #include "tests/support/sim_process.cpp"
 #include "uir_ids.h"

@@ -16,7 +16,7 @@
 #include "display/graphs.h"
 #include "display/livedisplay.h"
 #include "link/frame.h"
-#include "link/live.h"
+#include "linkui/live.h"
 #include "panels/modes.h"
 #include "panels/navigation.h"
 #include "record/recorder.h"

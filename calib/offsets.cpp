@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "calib/whitelight.h"
 #include "link/frame.h"
+#include "link/ops.h"
 #include "link/packet.h"
 #include "link/transport.h"
 #include "panels/navigation.h"
@@ -28,17 +29,19 @@ void SendOffset()
     redOffset = static_cast<uint16_t>(GetCtrlInt(calibpanel2, CALIBP2_REDOFFSET));
     greenOffset = static_cast<uint16_t>(GetCtrlInt(calibpanel2, CALIBP2_GREENOFFSET));
     blueOffset = static_cast<uint16_t>(GetCtrlInt(calibpanel2, CALIBP2_BLUEOFFSET));
-    WriteCalibFrame(CMD_WRITE_OFFSET, 2);
+    const uint16_t offsets[3] = {redOffset, greenOffset, blueOffset};
+    comecho = WriteOffsets(mainLink, offsets).ok() ? 1 : 0;
 }
 
 void CalcOffset()
 {
-    ReadCalibFrame(CMD_CALC_OFFSET);
-    if (bytesToRead != 0)
+    uint16_t offsets[3];
+    if (!MeasureOffsets(mainLink, offsets).ok())
         return;
-    redOffset = pp[2];
-    greenOffset = pp[3];
-    blueOffset = pp[4];
+    GetRxBufPara(); // the answer also lands in the packet's receive area
+    redOffset = offsets[0];
+    greenOffset = offsets[1];
+    blueOffset = offsets[2];
     ShowOffsets(true);
 }
 

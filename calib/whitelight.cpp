@@ -5,7 +5,8 @@
 #include "calib/calibdisplay.h"
 #include "calib/offsets.h"
 #include "link/frame.h"
-#include "link/live.h"
+#include "link/ops.h"
+#include "linkui/live.h"
 #include "link/packet.h"
 #include "link/transport.h"
 #include "panels/navigation.h"
@@ -133,25 +134,6 @@ void SetCF()
     MessagePopup(passedTitle, passedText);
 }
 
-void WriteCalibFrame(uint16_t code, int n)
-{
-    FlushLink();
-    order = code;
-    FillTxBuf(code, 0, 0, 0);
-    SendFrame();
-    CheckEcho(n);
-}
-
-void ReadCalibFrame(uint16_t code)
-{
-    order = code;
-    FillTxBuf(code, 0, 0, 0);
-    GetDataFrame();
-    if (bytesToRead == 0)
-        GetRxBufPara();
-    else
-        SetPopupTimeout();
-}
 
 void SendCF()
 {
@@ -159,21 +141,23 @@ void SendCF()
     cfrot = static_cast<uint16_t>(GetCtrlInt(calibpanel1, CALIBP1_CFR));
     cfgruen = static_cast<uint16_t>(GetCtrlInt(calibpanel1, CALIBP1_CFG));
     cfblau = static_cast<uint16_t>(GetCtrlInt(calibpanel1, CALIBP1_CFB));
-    WriteCalibFrame(CMD_WRITE_CF, 5);
+    const uint16_t cf[3] = {cfrot, cfgruen, cfblau};
+    comecho = WriteCalibFactors(mainLink, cf).ok() ? 1 : 0;
 }
 
 void GetCF()
 {
     sensor::poll = 0;
-    ReadCalibFrame(CMD_READ_CALIB);
-    if (bytesToRead != 0)
+    uint16_t cf[3], offsets[3];
+    if (!ReadCalibration(mainLink, cf, offsets).ok())
         return;
-    cfrot = pp[2];
-    cfgruen = pp[3];
-    cfblau = pp[4];
-    redOffset = pp[5];
-    greenOffset = pp[6];
-    blueOffset = pp[7];
+    GetRxBufPara(); // the answer also lands in the packet's receive area
+    cfrot = cf[0];
+    cfgruen = cf[1];
+    cfblau = cf[2];
+    redOffset = offsets[0];
+    greenOffset = offsets[1];
+    blueOffset = offsets[2];
     SetCtrlVal(calibpanel1, CALIBP1_CFR, int(cfrot));
     SetCtrlVal(calibpanel1, CALIBP1_CFG, int(cfgruen));
     SetCtrlVal(calibpanel1, CALIBP1_CFB, int(cfblau));

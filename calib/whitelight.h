@@ -26,11 +26,3 @@ void CalcCF();       // the white measurement; ends with SetCF
 void SetCF();        // factors from the means, checked, shown in the CF boxes
 void SendCF();       // the three CF boxes to the sensor; outcome in comecho
 void GetCF();        // factors and dark offsets from the sensor
-
-// Shared with the dark offsets.
-// Writes the request for `code` and checks the echo over words
-// 1..n-1; outcome in comecho.
-void WriteCalibFrame(uint16_t code, int n);
-// Requests `code` and waits for the answer, unpacked into pp[0..17]. bytesToRead = 0 when it
-// came complete; otherwise the time-out handler has run.
-void ReadCalibFrame(uint16_t code);

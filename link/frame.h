@@ -36,12 +36,24 @@ inline constexpr int anz3rdRoot = 256;
 inline constexpr int max3rdRootBlock = 14;      // table words per CMD_3RDROOT_BLOCK frame
 
 extern uint16_t order; // command code of the request being built
-extern unsigned char szWriteBuf[szBufSize];
-extern unsigned char szReadBuf[szBufSize];
+// The window's link buffers (fields of mainLink).
+extern unsigned char (&szWriteBuf)[szBufSize];
+extern unsigned char (&szReadBuf)[szBufSize];
 extern uint16_t data3rdRoot[anz3rdRoot];
 
-// Builds the request for `code` in szWriteBuf. Words the code does not define keep what the
+// What a request is built from: the parameter packet (parameter blocks, rows, default payload),
+// the calibration factors and the offsets.
+struct FrameSource {
+    const uint16_t *packet;
+    const uint16_t *cf;
+    const uint16_t *offsets;
+};
+
+// Builds the request for `code` in buf (36 bytes). Words the code does not define keep what the
 // previous request left there. Sends nothing.
+void BuildRequest(unsigned char *buf, const FrameSource &src, uint16_t code, uint16_t index, uint16_t value,
+                  uint16_t count);
+// The same in szWriteBuf, from pp, the factors and the offsets of the window.
 void FillTxBuf(uint16_t code, uint16_t index, uint16_t value, uint16_t count);
 
 // True when `answer` (answerLen bytes received) is a good echo of `request` over words 1..n-1:

@@ -39,7 +39,7 @@ extern uint16_t cfrot, cfgruen, cfblau;
 extern uint16_t redOffset, greenOffset, blueOffset;
 
 void CopyVarsToPP();
-// The same packing to and from any 247-word array, without the MAXCOL-No. clamp: a snapshot of
+// The same packing to and from any 247-word array: a snapshot of
 // the fields that can be put back exactly.
 void PackParaFields(uint16_t *words);
 void UnpackParaFields(const uint16_t *words);

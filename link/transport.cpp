@@ -1,32 +1,40 @@
 #include "link/transport.h"
 #include "link/frame.h"
-#include "link/linkui.h"
+#include "link/hooks.h"
 #include "link/packet.h"
 #include "platform/events.h"
-#include "platform/popup.h"
 #include "platform/rs232.h"
 #include "platform/tcp.h"
 
 #include <cstdio>
 #include <cstring>
 
-uint16_t comprotocol;
-uint16_t comport = 1;
+SensorLink mainLink = [] {
+    SensorLink l;
+    l.packet = pp;
+    l.onFailure = SetPopupTimeout;
+    return l;
+}();
+
+uint16_t &comprotocol = mainLink.protocol;
+uint16_t &comport = mainLink.comport;
 uint16_t baudrate;
 char ipBuf[256];
 char portNumStr[32];
 int32_t portNum;
-uint32_t g_hconversation;
-int16_t tcpcon;
+uint32_t &g_hconversation = mainLink.conversation;
+int16_t &tcpcon = mainLink.tcpcon;
 int16_t ret;
 char szStatus[48];
 int16_t comecho;
 namespace sensor {
 int16_t poll;
 }
-int32_t dataSize;
-int32_t bytesToRead;
-int32_t bytesRead;
+int32_t &dataSize = mainLink.dataSize;
+int32_t &bytesToRead = mainLink.bytesToRead;
+int32_t &bytesRead = mainLink.bytesRead;
+unsigned char (&szWriteBuf)[szBufSize] = mainLink.writeBuf;
+unsigned char (&szReadBuf)[szBufSize] = mainLink.readBuf;
 double tstart, tdiff;
 double answerTimeout = answerTimeoutDefault;
 
@@ -35,14 +43,16 @@ char linkTracePath[256] = "LinkTrace.txt";
 
 namespace {
 
-void Trace(const char *dir, const unsigned char *bytes, int n, int result)
+void Trace(const SensorLink &link, const char *dir, const unsigned char *bytes, int n, int result)
 {
-    if (!linkTrace)
+    const char *path = &link == &mainLink ? (linkTrace ? linkTracePath : nullptr)
+                                          : (link.tracePath.empty() ? nullptr : link.tracePath.c_str());
+    if (!path)
         return;
-    FILE *f = std::fopen(linkTracePath, "a");
+    FILE *f = std::fopen(path, "a");
     if (!f)
         return;
-    std::fprintf(f, "%12.6f %s %3d", Timer(), dir, result);
+    std::fprintf(f, "%12.6f %s%s%s %3d", Timer(), link.name.c_str(), link.name.empty() ? "" : " ", dir, result);
     for (int i = 0; i < n; i++)
         std::fprintf(f, " %02X", bytes[i]);
     std::fputc('\n', f);
@@ -55,33 +65,25 @@ void SetStatus(const char *text)
     ShowLinkStatus(szStatus);
 }
 
-// One exchange at a time. While an answer is awaited, a callback run by the wait may try to
-// start another exchange; it is refused without touching the link, and what it overwrote of the
-// running exchange (request, command, echo flag) is put back when the wait ends.
-bool waitRunning;
-int refusals;
-unsigned char sentFrame[frameBytes];
-uint16_t sentOrder;
-int16_t echoAtSend;
-
-bool RefuseWhilePending()
+// One exchange at a time per link. While an answer is awaited, a callback run by the wait may try
+// to start another exchange; it is refused without touching the line, and what it overwrote of
+// the running exchange (request, command, echo flag) is put back when the wait ends.
+bool RefuseWhilePending(SensorLink &link)
 {
-    if (!waitRunning)
+    if (!link.waitRunning)
         return false;
-    ++refusals;
-    requestRefused = true;
+    ++link.refusals;
+    link.requestRefused = true;
     sensor::poll = 0; // a loop that asked stops instead of asking again
     comecho = 0;
-    if (refusals == 1)
-        MessagePopup("ATTENTION!", kRequestRefusedText);
+    if (link.refusals == 1)
+        LinkMessage("ATTENTION!", kRequestRefusedText);
     return true;
 }
 
 } // namespace
 
-bool requestRefused;
-
-static void WaitPendingAnswer(double limit);
+bool &requestRefused = mainLink.requestRefused;
 
 long BaudRateOf(int index)
 {
@@ -115,53 +117,94 @@ const char *TcpErrorText(int result)
     return result <= -1 && result >= -20 ? texts[-result - 1] : "Connection to server failed";
 }
 
+int OpenSerialLink(SensorLink &link, int comNumber, const std::string &path, long baud, std::string *reason)
+{
+    CloseLink(link);
+    link.protocol = PROTOCOL_RS232;
+    link.comport = static_cast<uint16_t>(comNumber);
+    if (!path.empty())
+        SetComDevicePath(comNumber, path);
+    const int result = OpenComConfig(comNumber, baud, 0, 8, 1, comQueueSize, comQueueSize);
+    if (result < 0) {
+        if (reason)
+            *reason = ComLastErrorText(comNumber);
+        return result;
+    }
+    SetComTime(comNumber, comPortTimeout);
+    FlushInQ(comNumber);
+    FlushOutQ(comNumber);
+    SetCTSMode(comNumber, 0);
+    return 0;
+}
+
+int OpenTcpLink(SensorLink &link, const std::string &host, int port, std::string *reason)
+{
+    if (link.tcpcon > 0)
+        DisconnectFromTCPServer(link.conversation);
+    link.conversation = 0;
+    link.tcpcon = 0;
+    link.protocol = PROTOCOL_TCP;
+    LinkWaitCursor(1);
+    unsigned handle = 0;
+    const int result = ConnectToTCPServer(&handle, port, host.c_str(), ClientTCPCB, &link, tcpConnectTimeoutMs);
+    LinkWaitCursor(0);
+    if (result < 0) {
+        if (reason)
+            *reason = TcpLastErrorText();
+        return result;
+    }
+    link.conversation = handle;
+    link.tcpcon = 1;
+    return 0;
+}
+
+void CloseLink(SensorLink &link)
+{
+    if (link.protocol == PROTOCOL_TCP) {
+        if (link.tcpcon > 0)
+            DisconnectFromTCPServer(link.conversation);
+        link.conversation = 0;
+        link.tcpcon = 0;
+    } else {
+        CloseCom(link.comport);
+    }
+}
+
+bool LinkIsOpen(const SensorLink &link)
+{
+    return link.protocol == PROTOCOL_TCP ? link.tcpcon > 0 : GetInQLen(link.comport) >= 0;
+}
+
 void InitRS232()
 {
     sensor::poll = 0;
     CloseCom(comport);
-    ret = static_cast<int16_t>(OpenComConfig(comport, BaudRateOf(baudrate), 0, 8, 1, comQueueSize, comQueueSize));
-    if (ret < 0) {
+    ret = static_cast<int16_t>(OpenSerialLink(mainLink, comport, std::string(), BaudRateOf(baudrate), nullptr));
+    if (ret < 0)
         SetStatus(Rs232ErrorText(ret));
-        return;
-    }
-    SetComTime(comport, comPortTimeout);
-    FlushInQ(comport);
-    FlushOutQ(comport);
-    SetCTSMode(comport, 0);
 }
 
 void InitTCP_IP()
 {
-    if (tcpcon > 0) {
-        DisconnectFromTCPServer(g_hconversation);
-        g_hconversation = 0;
-        tcpcon = 0;
-    }
-    SetWaitCursor(1);
-    unsigned handle = 0;
-    ret = static_cast<int16_t>(ConnectToTCPServer(&handle, portNum, ipBuf, ClientTCPCB, nullptr, tcpConnectTimeoutMs));
-    SetWaitCursor(0);
-    if (ret < 0) {
+    ret = static_cast<int16_t>(OpenTcpLink(mainLink, ipBuf, portNum, nullptr));
+    if (ret < 0)
         SetStatus(TcpErrorText(ret));
-        tcpcon = 0;
-        return;
-    }
-    g_hconversation = handle;
-    tcpcon = 1;
 }
 
-int ClientTCPCB(unsigned handle, int event, int /*error*/, void * /*callbackData*/)
+int ClientTCPCB(unsigned handle, int event, int /*error*/, void *callbackData)
 {
+    SensorLink &link = callbackData ? *static_cast<SensorLink *>(callbackData) : mainLink;
     if (event == TCP_DISCONNECT) {
         // Cleared before the popup: its nested event loop may run an exchange.
-        g_hconversation = 0;
-        tcpcon = 0;
-        MessagePopup("TCP Client", "Server has closed connection!");
+        link.conversation = 0;
+        link.tcpcon = 0;
+        if (&link == &mainLink)
+            LinkMessage("TCP Client", "Server has closed connection!");
         return 0;
     }
     if (event != TCP_DATAREADY)
         return 0;
-    if (bytesToRead < 1) {
+    if (link.bytesToRead < 1) {
         // Nothing awaited: all that is here goes, so a peer that floods piles nothing up.
         unsigned char scratch[szBufSize];
         while (ClientTCPPending(handle) > 0)
@@ -169,104 +212,154 @@ int ClientTCPCB(unsigned handle, int event, int /*error*/, void * /*callbackData
                 break;
         return 0;
     }
-    while (bytesToRead > 0) {
-        const int offset = dataSize - bytesToRead;
-        if (offset < 0 || dataSize > szBufSize)
+    while (link.bytesToRead > 0) {
+        const int offset = link.dataSize - link.bytesToRead;
+        if (offset < 0 || link.dataSize > szBufSize)
             break;
-        const int want = bytesToRead;
-        bytesRead = ClientTCPRead(handle, szReadBuf + offset, want, tcpCallbackReadTimeoutMs);
-        if (bytesRead <= 0)
+        const int want = link.bytesToRead;
+        link.bytesRead = ClientTCPRead(handle, link.readBuf + offset, want, tcpCallbackReadTimeoutMs);
+        if (link.bytesRead <= 0)
             break;
-        bytesToRead -= bytesRead;
+        link.bytesToRead -= link.bytesRead;
         // The rest comes with the next data-ready event; blocking here would freeze the panels.
-        if (bytesRead < want)
+        if (link.bytesRead < want)
             break;
         ProcessSystemEvents();
     }
     return 0;
 }
 
-void ArmAnswer()
+void ArmAnswer(SensorLink &link)
 {
-    if (waitRunning)
+    if (link.waitRunning)
         return;
-    if (comprotocol == PROTOCOL_TCP)
-        bytesToRead = dataSize = frameBytes;
+    if (link.protocol == PROTOCOL_TCP)
+        link.bytesToRead = link.dataSize = frameBytes;
 }
 
-void SendFrame(unsigned tcpTimeoutMs)
+void SendFrame(SensorLink &link, unsigned tcpTimeoutMs)
 {
-    if (RefuseWhilePending())
+    if (RefuseWhilePending(link))
         return;
-    requestRefused = false;
-    refusals = 0;
-    std::memcpy(sentFrame, szWriteBuf, frameBytes);
-    sentOrder = order;
-    echoAtSend = comecho;
+    link.requestRefused = false;
+    link.refusals = 0;
+    std::memcpy(link.sentFrame, link.writeBuf, frameBytes);
+    link.sentOrder = order;
+    link.echoAtSend = comecho;
     int result;
-    if (comprotocol == PROTOCOL_TCP)
-        result = ClientTCPWrite(g_hconversation, szWriteBuf, frameBytes, tcpTimeoutMs);
+    if (link.protocol == PROTOCOL_TCP)
+        result = ClientTCPWrite(link.conversation, link.writeBuf, frameBytes, tcpTimeoutMs);
     else
-        result = ComWrt(comport, reinterpret_cast<const char *>(szWriteBuf), frameBytes);
-    Trace("out", szWriteBuf, frameBytes, result);
+        result = ComWrt(link.comport, reinterpret_cast<const char *>(link.writeBuf), frameBytes);
+    Trace(link, "out", link.writeBuf, frameBytes, result);
 }
 
-void FlushLink()
+void FlushLink(SensorLink &link)
 {
-    if (waitRunning || comprotocol == PROTOCOL_TCP)
+    if (link.waitRunning || link.protocol == PROTOCOL_TCP)
         return;
-    FlushInQ(comport);
-    FlushOutQ(comport);
+    FlushInQ(link.comport);
+    FlushOutQ(link.comport);
 }
 
-void WaitAnswer(double limit)
+namespace {
+
+// RS-232: takes everything queued; complete only when exactly 36 bytes were there.
+void TakeQueued(SensorLink &link)
 {
-    if (waitRunning || requestRefused)
-        return; // a refused request: there is no answer to wait for
-    waitRunning = true;
-    WaitPendingAnswer(limit);
-    waitRunning = false;
-    if (refusals > 0) {
-        std::memcpy(szWriteBuf, sentFrame, frameBytes);
-        order = sentOrder;
-        comecho = echoAtSend;
-        requestRefused = false;
-    }
+    int got = 0;
+    if (link.dataSize > 0)
+        got = ComRd(link.comport, reinterpret_cast<char *>(link.readBuf),
+                    link.dataSize < szBufSize ? link.dataSize : szBufSize);
+    link.bytesToRead = frameBytes - link.dataSize;
+    Trace(link, "in ", link.readBuf, got > 0 ? got : 0, link.bytesToRead);
 }
 
-static void WaitPendingAnswer(double limit)
+} // namespace
+
+bool PollAnswer(SensorLink &link)
+{
+    if (link.protocol == PROTOCOL_TCP)
+        return link.bytesToRead <= 0 || link.tcpcon == 0;
+    return GetInQLen(link.comport) >= frameBytes;
+}
+
+void EndAnswerWait(SensorLink &link)
+{
+    if (link.protocol == PROTOCOL_TCP) {
+        Trace(link, "in ", link.readBuf, frameBytes - link.bytesToRead, link.bytesToRead);
+        return;
+    }
+    link.dataSize = GetInQLen(link.comport);
+    if (link.dataSize < 0)
+        link.dataSize = 0;
+    TakeQueued(link);
+}
+
+void WaitUnaskedFrame(SensorLink &link, double limit, bool (*stop)())
 {
     tstart = Timer();
     tdiff = 0;
-    if (comprotocol == PROTOCOL_TCP) {
+    if (link.protocol == PROTOCOL_TCP) {
         ProcessSystemEvents();
-        while (bytesToRead > 0) {
+        while (link.bytesToRead > 0 && !(stop && stop())) {
             tdiff = Timer() - tstart;
             if (tdiff > limit)
                 break;
             WaitForEvents(limit - tdiff + 0.001);
         }
-        Trace("in ", szReadBuf, frameBytes - bytesToRead, bytesToRead);
+        Trace(link, "in ", link.readBuf, frameBytes - link.bytesToRead, link.bytesToRead);
         // Surplus bytes already here are dropped now, not taken as the start of the next answer.
-        if (bytesToRead == 0)
+        if (link.bytesToRead == 0)
             ProcessSystemEvents();
         return;
     }
     for (;;) {
         ProcessSystemEvents();
-        dataSize = GetInQLen(comport);
-        if (dataSize < 0)
-            dataSize = 0;
+        link.dataSize = GetInQLen(link.comport);
+        if (link.dataSize < 0)
+            link.dataSize = 0;
         tdiff = Timer() - tstart;
-        if (dataSize >= frameBytes || tdiff > limit)
+        if (link.dataSize >= frameBytes || tdiff > limit || (stop && stop()))
             break;
         WaitForEvents(limit - tdiff + 0.001);
     }
-    int got = 0;
-    if (dataSize > 0)
-        got = ComRd(comport, reinterpret_cast<char *>(szReadBuf), dataSize < szBufSize ? dataSize : szBufSize);
-    bytesToRead = frameBytes - dataSize;
-    Trace("in ", szReadBuf, got > 0 ? got : 0, bytesToRead);
+    TakeQueued(link);
+}
+
+void WaitAnswer(SensorLink &link, double limit)
+{
+    if (link.waitRunning || link.requestRefused)
+        return; // a refused request: there is no answer to wait for
+    link.waitRunning = true;
+    WaitUnaskedFrame(link, limit, nullptr);
+    link.waitRunning = false;
+    if (link.refusals > 0) {
+        std::memcpy(link.writeBuf, link.sentFrame, frameBytes);
+        order = link.sentOrder;
+        comecho = link.echoAtSend;
+        link.requestRefused = false;
+    }
+}
+
+void ArmAnswer()
+{
+    ArmAnswer(mainLink);
+}
+
+void SendFrame(unsigned tcpTimeoutMs)
+{
+    SendFrame(mainLink, tcpTimeoutMs);
+}
+
+void FlushLink()
+{
+    FlushLink(mainLink);
+}
+
+void WaitAnswer(double limit)
+{
+    WaitAnswer(mainLink, limit);
 }
 
 void Befehl3plus4()
@@ -281,14 +374,20 @@ void Befehl3plus4()
         SetPopupTimeout();
         return;
     }
+    DecodeParaAnswer();
+}
+
+bool DecodeParaAnswer()
+{
     GetRxBufPara();
     // An answer for another block or row is refused: decoding it would leave the words asked
     // for unread.
     if (!ParaAnswerFits(order, uint16_t(szWriteBuf[4] << 8 | szWriteBuf[5]))) {
         SetPopupBadAnswer();
-        return;
+        return false;
     }
     CopyPPtoVars();
+    return true;
 }
 
 void GetDataFrame()

@@ -1,16 +1,51 @@
 #pragma once
-// The two links to the sensor (RS-232 and TCP/IP), the answer waits with their time-outs and the
-// one time-out handler. One link at a time, one exchange at a time, all on the UI thread.
+// The links to the sensor (RS-232 and TCP/IP), the answer waits with their time-outs and the
+// window's one time-out handler. One exchange at a time per link, all on one thread.
 #include <cstdint>
+#include <string>
 
-extern uint16_t comprotocol; // 0 = RS-232, 1 = TCP/IP
-extern uint16_t comport;     // 1 = COM1
-extern uint16_t baudrate;    // index: 0 = 9600 .. 4 = 115200
+#include "link/frame.h"
+
+enum : uint16_t { PROTOCOL_RS232 = 0, PROTOCOL_TCP = 1 };
+
+// One connection to one sensor: what is open, the frame buffers and the answer being waited for,
+// and the parameter packet that default payloads and parameter blocks are built from. The
+// window's link is mainLink, whose fields the program's link globals below name; tinctor-cli
+// holds one per sensor.
+struct SensorLink {
+    uint16_t protocol = PROTOCOL_RS232;
+    uint16_t comport = 1;          // RS-232: the COM number the platform maps to a device
+    uint32_t conversation = 0;     // TCP: handle of the open conversation, 0 after the server closed it
+    int16_t tcpcon = 0;            // 1 while a TCP conversation is open
+    unsigned char writeBuf[szBufSize] = {};
+    unsigned char readBuf[szBufSize] = {};
+    int32_t dataSize = 0;          // RS-232: bytes found queued; TCP: bytes expected
+    int32_t bytesToRead = 0;       // bytes still missing from the pending answer
+    int32_t bytesRead = 0;         // result of the last TCP read
+    uint16_t *packet = nullptr;    // pp for the window's link
+    uint16_t cf[3] = {};           // what CMD_WRITE_CF and CMD_WRITE_OFFSET carry
+    uint16_t offsets[3] = {};
+    std::string tracePath;         // timestamped hex of every frame when not empty
+    std::string name;              // starts every trace line when not empty
+    void (*onFailure)() = nullptr; // runs at once when an exchange fails (the window's time-out handling)
+    // One exchange at a time: a request made while this link waits for an answer is refused.
+    bool waitRunning = false;
+    bool requestRefused = false;
+    int refusals = 0;
+    unsigned char sentFrame[frameBytes] = {}; // what the running exchange sent, put back after refusals
+    uint16_t sentOrder = 0;
+    int16_t echoAtSend = 0;
+};
+extern SensorLink mainLink;
+
+extern uint16_t &comprotocol; // 0 = RS-232, 1 = TCP/IP
+extern uint16_t &comport;     // 1 = COM1
+extern uint16_t baudrate;     // index: 0 = 9600 .. 4 = 115200
 extern char ipBuf[256];
 extern char portNumStr[32];
 extern int32_t portNum;
-extern uint32_t g_hconversation;
-extern int16_t tcpcon;
+extern uint32_t &g_hconversation;
+extern int16_t &tcpcon;
 extern int16_t ret;
 extern char szStatus[48];
 extern int16_t comecho;
@@ -19,12 +54,11 @@ extern int16_t comecho;
 namespace sensor {
 extern int16_t poll;
 }
-extern int32_t dataSize;
-extern int32_t bytesToRead;
-extern int32_t bytesRead;
+extern int32_t &dataSize;
+extern int32_t &bytesToRead;
+extern int32_t &bytesRead;
 extern double tstart, tdiff;
 
-enum : uint16_t { PROTOCOL_RS232 = 0, PROTOCOL_TCP = 1 };
 
 // How long an answer may take, 3.0 s. Tests that do not test this edge shorten it.
 inline constexpr double answerTimeoutDefault = 3.0;
@@ -47,28 +81,55 @@ const char *TcpErrorText(int result);
 
 void InitRS232();
 void InitTCP_IP();
+// callbackData is the SensorLink the conversation belongs to (nullptr: the window's link).
 int ClientTCPCB(unsigned handle, int event, int error, void *callbackData);
+
+// ---- any link ----------------------------------------------------------------------------------
+// Opens the serial device at `baud` for the link (the platform's COM number `comNumber` is mapped
+// to the path) or connects it to host:port; 0 or the negative result, with a readable reason in
+// *reason.
+int OpenSerialLink(SensorLink &link, int comNumber, const std::string &path, long baud, std::string *reason);
+int OpenTcpLink(SensorLink &link, const std::string &host, int port, std::string *reason);
+void CloseLink(SensorLink &link);
+bool LinkIsOpen(const SensorLink &link);
 
 // Over TCP/IP the receive must be armed (36 bytes pending) before events are processed after a
 // write; no-op over RS-232.
-void ArmAnswer();
-// Writes the 36-byte request from szWriteBuf over the active link. The result is not examined:
-// a failed write shows up as a missing answer.
-void SendFrame(unsigned tcpTimeoutMs = tcpWriteTimeoutMs);
+void ArmAnswer(SensorLink &link);
+// Writes the 36-byte request from the link's write buffer. The result is not examined: a failed
+// write shows up as a missing answer.
+void SendFrame(SensorLink &link, unsigned tcpTimeoutMs = tcpWriteTimeoutMs);
 // Flushes both RS-232 queues; nothing over TCP/IP.
-void FlushLink();
+void FlushLink(SensorLink &link);
 // Waits up to `limit` seconds for the answer; bytesToRead = 0 when exactly 36 bytes came.
+// A request made by a callback while it waits is refused (see requestRefused).
+void WaitAnswer(SensorLink &link, double limit);
+// The same wait for a frame the sensor sends by itself: no request is pending, so none is
+// refused. `stop` (may be null) ends the wait early when it turns true.
+void WaitUnaskedFrame(SensorLink &link, double limit, bool (*stop)());
+// One look without waiting: true once the answer is complete or can no longer come in full.
+bool PollAnswer(SensorLink &link);
+// Ends a wait that PollAnswer or a deadline decided: RS-232 takes everything queued.
+void EndAnswerWait(SensorLink &link);
+
+// ---- the window's link -------------------------------------------------------------------------
+void ArmAnswer();
+void SendFrame(unsigned tcpTimeoutMs = tcpWriteTimeoutMs);
+void FlushLink();
 void WaitAnswer(double limit);
 
 // A request made while another exchange waits for its answer is not sent: requestRefused is set,
 // comecho and poll cleared, the operator told once; the running exchange goes on unaffected.
-extern bool requestRefused;
+extern bool &requestRefused; // the window's link
 inline constexpr const char *kRequestRefusedText =
     " The sensor is still answering another request. \n This request was not sent. ";
 
 // Reads one parameter block or teach-table row into pp[0..17] and decodes it; an answer that is
 // missing or names another block or row clears comecho (status "TIMEOUT" or "BAD ANSWER").
 void Befehl3plus4();
+// The answer in szReadBuf to the parameter read in szWriteBuf, into pp and the fields; false
+// (status "BAD ANSWER") when it names another block or row.
+bool DecodeParaAnswer();
 void GetDataFrame();
 void StopAutoSend();
 void SetPopupTimeout();

@@ -2,7 +2,7 @@
 #include "app/infotexts.h"
 #include "app/startup.h"
 #include "display/graphs.h"
-#include "link/live.h"
+#include "linkui/live.h"
 #include "link/transport.h"
 #include "platform/events.h"
 #include "record/recorder.h"

@@ -5,7 +5,7 @@
 #include "app/infotexts.h"
 #include "app/startup.h"
 #include "link/packet.h"
-#include "link/transfer.h"
+#include "linkui/transfer.h"
 #include "panels/modes.h"
 #include "panels/navigation.h"
 #include "teach/teachpanel1.h"

@@ -1,10 +1,8 @@
 #include "platform/events.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QTimer>
 #include <chrono>
 #include <cmath>
@@ -62,16 +60,4 @@ void SleepMs(int ms)
 {
     if (ms > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-void SetWaitCursor(int on)
-{
-    static bool shown = false;
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()) || shown == (on != 0))
-        return;
-    shown = on != 0;
-    if (shown)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QGuiApplication::restoreOverrideCursor();
 }

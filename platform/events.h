@@ -22,5 +22,3 @@ void DelayNoEvents(double seconds);
 // Sleeps the thread for ms milliseconds (no event processing).
 void SleepMs(int ms);
 
-// Busy cursor over the whole application while on.
-void SetWaitCursor(int on);

@@ -117,3 +117,15 @@ void PopupSeamClear()
     confirmAnswers.clear();
     fileAnswers.clear();
 }
+
+void SetWaitCursor(int on)
+{
+    static bool shown = false;
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()) || shown == (on != 0))
+        return;
+    shown = on != 0;
+    if (shown)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// Busy cursor over the whole application while on.
+void SetWaitCursor(int on);
+
 void MessagePopup(const std::string &title, const std::string &text);
 
 // Yes/no question; returns 1 for yes, 0 for no.

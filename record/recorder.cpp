@@ -27,7 +27,8 @@ namespace {
 
 inline constexpr int RUNNING_COLOR = 0xFF0000;
 inline constexpr int IDLE_COLOR = 0xE0E0E0;
-inline constexpr double recordIdleWait = 0.5; // longest event wait; any event ends it sooner
+// Longest single wait for a frame the sensor sends by itself; STOP ends it at once.
+inline constexpr double triggeredFrameWait = 60.0;
 
 const char rightFileQuestion[] = "Are you sure, that you have selected the right file name?";
 
@@ -81,29 +82,17 @@ void ReportSaved()
                                    " \n Make sure, that the file is not opened by any other program. ");
 }
 
-// RS-232: waits until a frame's worth is queued, then takes everything queued; one frame only
-// when exactly 36 bytes came. TCP: the receive callback collects one frame.
+bool RecordingStopped()
+{
+    return sensor::poll != 1;
+}
+
+// One frame the sensor sent by itself: the link's answer wait, for as long as the recording runs.
 bool WaitTriggeredFrame()
 {
-    if (comprotocol == PROTOCOL_TCP) {
-        ArmAnswer();
-        ProcessSystemEvents();
-        while (bytesToRead > 0 && sensor::poll == 1)
-            WaitForEvents(recordIdleWait);
-        return bytesToRead == 0;
-    }
-    for (;;) {
-        ProcessSystemEvents();
-        if (sensor::poll != 1)
-            return false;
-        dataSize = GetInQLen(comport);
-        if (dataSize >= frameBytes)
-            break;
-        WaitForEvents(recordIdleWait);
-    }
-    const int got = ComRd(comport, reinterpret_cast<char *>(szReadBuf), dataSize < szBufSize ? dataSize : szBufSize);
-    bytesToRead = frameBytes - got;
-    return got == frameBytes;
+    ArmAnswer();
+    WaitUnaskedFrame(mainLink, triggeredFrameWait, RecordingStopped);
+    return bytesToRead == 0;
 }
 
 } // namespace

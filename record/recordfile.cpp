@@ -2,7 +2,7 @@
 
 #include "app/infotexts.h"
 #include "app/startup.h"
-#include "link/connect.h"
+#include "linkui/connect.h"
 #include "link/packet.h"
 #include "platform/popup.h"
 #include "platform/ui.h"
@@ -11,21 +11,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-const char recFileHeader[] =
-    "DATE\tTIME\tRED\tGREEN\tBLUE\tX s\tY i\tINT M\tCOLOR\tdelta C\tTEMP\t\r\n";
-
 int recLinesFailed;
-
-std::string RecordLine(const std::tm &when, uint16_t r, uint16_t g, uint16_t b, uint16_t x, uint16_t y,
-                       uint16_t intensity, uint16_t col, int16_t deltaC, uint16_t temp)
-{
-    char line[128];
-    std::snprintf(line, sizeof line, "%02d-%02d-%04d\t%02d:%02d:%02d\t%u\t%u\t%u\t%u\t%u\t%u\t%u\t%d\t%u\r\n",
-                  when.tm_mon + 1, when.tm_mday, when.tm_year + 1900, when.tm_hour, when.tm_min, when.tm_sec,
-                  unsigned(r), unsigned(g), unsigned(b), unsigned(x), unsigned(y), unsigned(intensity), unsigned(col),
-                  int(deltaC), unsigned(temp));
-    return line;
-}
 
 void WriteFileHeader()
 {

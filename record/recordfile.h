@@ -6,19 +6,16 @@
 #include <ctime>
 #include <string>
 
+#include "link/recordline.h"
+
 inline constexpr const char *REC_FILE_FILTER = "*.dat";
 inline constexpr const char *REC_FILE_TITLE = "FILENAME!";
 
-// The header line, CR LF included.
-extern const char recFileHeader[];
 
 // Lines ToFile could not write since the count was last set to 0 (file locked, folder gone,
 // no file chosen). A recording reports them at its end.
 extern int recLinesFailed;
 
-// One record line, CR LF included: date MM-DD-YYYY and time HH:MM:SS of `when`, then the values.
-std::string RecordLine(const std::tm &when, uint16_t r, uint16_t g, uint16_t b, uint16_t x, uint16_t y,
-                       uint16_t intensity, uint16_t col, int16_t deltaC, uint16_t temp);
 
 // The warning shown before a file is written, padded with `spaces` blanks as each caller lays it out.
 std::string NotOpenWarning(int spaces);

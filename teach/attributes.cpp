@@ -8,7 +8,7 @@
 
 #include "app/infotexts.h"
 #include "app/startup.h"
-#include "link/connect.h"
+#include "linkui/connect.h"
 #include "link/packet.h"
 #include "panels/navigation.h"
 #include "platform/excerpt.h"

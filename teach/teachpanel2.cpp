@@ -3,7 +3,7 @@
 #include "app/infotexts.h"
 #include "app/startup.h"
 #include "link/frame.h"
-#include "link/live.h"
+#include "linkui/live.h"
 #include "link/packet.h"
 #include "link/transport.h"
 #include "platform/popup.h"

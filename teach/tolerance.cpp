@@ -4,6 +4,7 @@
 
 #include "app/startup.h"
 #include "link/frame.h"
+#include "link/ops.h"
 #include "link/packet.h"
 #include "link/transport.h"
 #include "panels/panelvalues.h"
@@ -12,12 +13,6 @@
 #include "uir_ids.h"
 
 namespace {
-
-// Slightly below 1/3 on purpose: the sensor's table has perfect cubes one below their root
-// (64 -> 3999); an exact cube root would not match it.
-const double thirdRootExponent = 0.3333333333333333;
-const double thirdRootStep = 16.0;      // table entry i is the root of 16 * i
-const double thirdRootStartWait = 0.2;  // the sensor needs it after the start frame
 
 bool Is3D(int mode)
 {
@@ -61,36 +56,7 @@ void SortTableTolerance()
             SetTableCellVal(ttpanel, TTP_CTT, c + 1, r + 1, paraTeachTable[anzTeachValues * r + c]);
 }
 
-void Calc3rdRoot()
-{
-    double x = 0.0;
-    for (int i = 0; i < anz3rdRoot; i++) {
-        double v = 1000.0 * std::pow(x, thirdRootExponent);
-        data3rdRoot[i] = static_cast<uint16_t>(v);
-        x += thirdRootStep;
-    }
-}
-
 void Send3rdRoot()
 {
-    Calc3rdRoot();
-    FlushLink();
-    order = CMD_3RDROOT_START;
-    FillTxBuf(order, 0, addr3rdRoot, 0);
-    SendFrame();
-    CheckEcho(2);
-    if (!comecho)
-        return;
-    DelayNoEvents(thirdRootStartWait);
-
-    order = CMD_3RDROOT_BLOCK;
-    for (int first = 0; first < anz3rdRoot; first += max3rdRootBlock) {
-        int n = anz3rdRoot - first < max3rdRootBlock ? anz3rdRoot - first : max3rdRootBlock;
-        FillTxBuf(order, static_cast<uint16_t>(first), static_cast<uint16_t>(addr3rdRoot + first),
-                  static_cast<uint16_t>(n));
-        SendFrame();
-        CheckEcho(n + 4);
-        if (!comecho)
-            return;
-    }
+    comecho = SendThirdRootTable(mainLink).ok() ? 1 : 0;
 }

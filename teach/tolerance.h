@@ -2,6 +2,8 @@
 // Teach-table column order per calculation mode, and the third-root table of the sensor.
 #include <cstdint>
 
+#include "link/ops.h" // Calc3rdRoot
+
 // Moves the columns of every row of paraTeachTable from the layout of calculation mode oldMode
 // to that of newMode. Only a change between the 2-D modes (0, 1) and the 3-D modes (2, 3) moves
 // anything; returns whether it did.
@@ -11,5 +13,4 @@ bool ReorderTeachTable(int oldMode, int newMode);
 // held in paraCalcmode is taken as the old one.
 void SortTableTolerance();
 
-void Calc3rdRoot(); // fills data3rdRoot
 void Send3rdRoot(); // outcome in comecho

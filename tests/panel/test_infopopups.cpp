@@ -1,6 +1,6 @@
 // A right click on a control shows its info text once and does nothing else.
 #include "app/startup.h"
-#include "link/linkui.h"
+#include "link/hooks.h"
 #include "link/transport.h"
 #include "support/program_fixture.h"
 #include "uir_ids.h"

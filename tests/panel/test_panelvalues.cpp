@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "link/packet.h"
-#include "link/transfer.h"
+#include "linkui/transfer.h"
 #include "panels/panelvalues.h"
 #include "support/program_panels.h"
 #include "support/sim_process.cpp"

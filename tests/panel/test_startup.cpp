@@ -2,7 +2,7 @@
 // refusal of a broken resource.
 #include "app/branding.h"
 #include "app/startup.h"
-#include "link/linkui.h"
+#include "link/hooks.h"
 #include "link/transport.h"
 #include "platform/tcp.h"
 #include "support/program_fixture.h"

@@ -10,7 +10,7 @@
 #include "calib/offsets.h"
 #include "calib/whitelight.h"
 #include "link/frame.h"
-#include "link/linkui.h"
+#include "link/hooks.h"
 #include "link/packet.h"
 #include "link/transport.h"
 #include "platform/events.h"

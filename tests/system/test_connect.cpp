@@ -11,7 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "link/connect.h"
+#include "linkui/connect.h"
 #include "link/frame.h"
 #include "link/transport.h"
 #include "panels/navigation.h"

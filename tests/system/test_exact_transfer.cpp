@@ -13,9 +13,9 @@
 #include <QTimer>
 
 #include "link/frame.h"
-#include "link/linkui.h"
+#include "link/hooks.h"
 #include "link/packet.h"
-#include "link/transfer.h"
+#include "linkui/transfer.h"
 #include "panels/navigation.h"
 #include "panels/panelvalues.h"
 #include "platform/rs232.h"

@@ -16,7 +16,7 @@
 #include <ostream>
 
 #include "link/frame.h"
-#include "link/linkui.h"
+#include "link/hooks.h"
 #include "link/packet.h"
 #include "link/transport.h"
 #include "platform/events.h"

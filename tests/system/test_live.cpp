@@ -7,7 +7,7 @@
 
 #include "calib/calibdisplay.h"
 #include "link/frame.h"
-#include "link/linkui.h"
+#include "link/hooks.h"
 #include "link/packet.h"
 #include "link/transport.h"
 #include "panels/navigation.h"

@@ -11,7 +11,7 @@
 #include "app/startup.h"
 #include "display/graphpanel.h"
 #include "link/frame.h"
-#include "link/linkui.h"
+#include "link/hooks.h"
 #include "link/packet.h"
 #include "link/transport.h"
 #include "platform/rs232.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "link/frame.h"
-#include "link/linkui.h"
+#include "link/hooks.h"
 #include "link/packet.h"
 #include "link/transport.h"
 #include "support/program_sim.h"

@@ -7,10 +7,10 @@
 #include <cstdio>
 
 #include "link/frame.h"
-#include "link/linkui.h"
+#include "link/hooks.h"
 #include "link/packet.h"
 #include "link/transport.h"
-#include "link/transfer.h"
+#include "linkui/transfer.h"
 #include "platform/popup.h"
 #include "platform/tcp.h"
 #include "support/program_panels.h"

@@ -5,9 +5,9 @@
 #include <QFile>
 
 #include "link/frame.h"
-#include "link/linkui.h"
+#include "link/hooks.h"
 #include "link/packet.h"
-#include "link/transfer.h"
+#include "linkui/transfer.h"
 #include "panels/panelvalues.h"
 #include "support/file_size_limit.h"
 #include "support/program_sim.h"

@@ -1,6 +1,6 @@
 // The link over a real pseudo-terminal (RS-232 side) and a loopback TCP server in this process.
 #include "link/frame.h"
-#include "link/linkui.h"
+#include "link/hooks.h"
 #include "link/packet.h"
 #include "link/transport.h"
 #include "platform/events.h"

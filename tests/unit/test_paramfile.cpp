@@ -8,7 +8,7 @@
 #include <string>
 
 #include "link/packet.h"
-#include "link/transfer.h"
+#include "linkui/transfer.h"
 #include "support/file_size_limit.h"
 
 namespace {

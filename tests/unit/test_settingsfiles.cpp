@@ -1,6 +1,6 @@
 // The two connection files: "ComSettings.cfg" (five lines) and the server list (100-byte records),
 // and the whole-file replacement both are saved with.
-#include "link/connect.h"
+#include "linkui/connect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
-#include "link/connect.h"
+#include "linkui/connect.h"
 #include "app/infotexts.h"
 #include "app/startup.h"
 #include "link/frame.h"
-#include "link/linkui.h"
-#include "link/transfer.h"
+#include "link/ops.h"
+#include "link/hooks.h"
+#include "linkui/transfer.h"
 #include "link/transport.h"
 #include "panels/navigation.h"
 #include "platform/events.h"
@@ -28,7 +29,6 @@ char version[versionSize + 1];
 
 namespace {
 
-const double identPause = 0.1; // lets a sensor that was sending by itself fall silent
 
 std::string Cut(const std::string &text, size_t max)
 {
@@ -217,19 +217,6 @@ std::vector<std::string> ParseServerList(const std::string &bytes, bool *cp1252)
     return servers;
 }
 
-bool ReplaceFileContents(const std::string &path, const std::string &bytes, std::string *error)
-{
-    QSaveFile f(QString::fromStdString(path));
-    // Unbuffered: a buffered short write (disk full) can go unnoticed at commit, and the
-    // truncated file would replace the old one.
-    if (f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && f.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) &&
-        f.commit())
-        return true;
-    *error = "\"" + path + "\" could not be written: " + f.errorString().toStdString() + ".";
-    f.cancelWriting();
-    return false;
-}
-
 void RemoveLeftoverTemporaries(const std::string &dir)
 {
     const QDir d(QString::fromStdString(dir));
@@ -239,20 +226,6 @@ void RemoveLeftoverTemporaries(const std::string &dir)
         if (temporary.match(f.fileName()).hasMatch() && f.lastModified() < settled)
             QFile::remove(f.filePath());
     }
-}
-
-bool ReadFileContents(const std::string &path, std::string *bytes, std::string *error)
-{
-    QFile f(QString::fromStdString(path));
-    if (f.open(QIODevice::ReadOnly)) {
-        const QByteArray all = f.readAll();
-        if (f.error() == QFileDevice::NoError) {
-            *bytes = all.toStdString();
-            return true;
-        }
-    }
-    *error = " The file cannot be read: " + f.errorString().toStdString() + ".";
-    return false;
 }
 
 // ---- settings files ----------------------------------------------------------------------------
@@ -364,21 +337,8 @@ void TryToConnect()
 
 void CheckComLine()
 {
-    StopAutoSend();
-    DelayWithEvents(identPause);
-    order = CMD_IDENTIFY;
-    FillTxBuf(CMD_IDENTIFY, 0, 0, 0);
-    FlushLink();
-    ArmAnswer();
-    const bool tcp = comprotocol == PROTOCOL_TCP;
-    SendFrame(identTcpWriteTimeoutMs);
-    WaitAnswer(tcp ? identAnswerTimeoutTcp : answerTimeout);
-    if (bytesToRead != 0) {
-        SetPopupTimeout();
-        return;
-    }
-    std::memcpy(version, szReadBuf, versionSize);
-    version[versionSize] = '\0';
+    if (!Identify(mainLink, version).ok())
+        return; // the time-out handling has run
     ShowLinkStatus(version);
     GetPara();
     if (comecho == 1)
@@ -389,12 +349,7 @@ void ChangeBaudrate()
 {
     baudrate = static_cast<uint16_t>(GetCtrlInt(interfacepanel, INTERFACEP_SELECTBAUDRATE));
     SetCtrlVal(interfacepanel, INTERFACEP_STATUS, std::string("Try to change Baudrate!"));
-    FlushLink();
-    order = CMD_SET_BAUDRATE;
-    FillTxBuf(CMD_SET_BAUDRATE, baudrate, 0, 0);
-    ArmAnswer();
-    SendFrame();
-    CheckEcho(3);
+    comecho = SetSensorBaudrate(mainLink, baudrate).ok() ? 1 : 0;
     if (comecho == 0)
         return;
     SetCtrlVal(interfacepanel, INTERFACEP_STATUS, std::string("Success!"));

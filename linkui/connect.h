@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "link/parafile.h"
+
 inline constexpr int versionSize = 36;
 extern char version[versionSize + 1]; // the sensor's identification text, zero-terminated
 
@@ -45,11 +47,6 @@ std::vector<std::string> ParseServerList(const std::string &bytes, bool *cp1252 
 // The server list file came as Windows-1252: written back the same way.
 extern bool serverListCp1252;
 
-// Replaces the file as a whole (temporary file renamed over it), so a failed write leaves the old
-// file as it was. false with a sentence in *error on failure.
-bool ReplaceFileContents(const std::string &path, const std::string &bytes, std::string *error);
-// Reads the whole file; false with a sentence in *error when it cannot be read.
-bool ReadFileContents(const std::string &path, std::string *bytes, std::string *error);
 // Removes what replacements cut short by a kill left in dir: the temporary "<file>.XXXXXX" of a
 // settings, parameter, attribute or record file, once it is older than any replacement takes.
 void RemoveLeftoverTemporaries(const std::string &dir);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "link/parafile.h"
+
 // Where SEND and GET go.
 inline constexpr uint16_t RAM = 1;
 inline constexpr uint16_t EEPROM = 2;
@@ -31,12 +33,3 @@ void ReadParaFromFile();
 // allow, every value, then the shape of the panels.
 void ShowReadParameters();
 
-// The parameter file: 247 lines, one decimal word each in a field 10 characters wide.
-std::string FormatParaFile(const uint16_t *words);
-// Reads 247 words separated by any white space into words[0..246]. On failure returns false
-// with a sentence naming what is wrong and on which line in *error, and leaves words untouched.
-bool ParseParaFile(const std::string &text, uint16_t *words, std::string *error);
-// Replaces the file as a whole (temporary file renamed over the old one); false with the
-// reason in *error, the old file then unchanged.
-bool WriteParaFile(const std::string &path, const uint16_t *words, std::string *error);
-bool ReadParaFile(const std::string &path, uint16_t *words, std::string *error);

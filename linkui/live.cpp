@@ -1,4 +1,4 @@
-#include "link/live.h"
+#include "linkui/live.h"
 
 #include "app/infotexts.h"
 #include "calib/calibdisplay.h"

@@ -1,0 +1,24 @@
+#pragma once
+// What the link must show (link status, the connection panel after a time-out, the busy cursor,
+// popups) reaches the one who runs it through these hooks: the window installs its panels, a
+// program without a window its own. Unset hooks show nothing.
+
+struct LinkHooks {
+    void (*showStatus)(const char *text) = nullptr;          // both link status displays
+    void (*showConnectionPanel)() = nullptr;                  // after a missing or bad answer
+    void (*waitCursor)(int on) = nullptr;                     // around the TCP connect
+    void (*message)(const char *title, const char *text) = nullptr; // a popup
+};
+extern LinkHooks linkHooks;
+
+// Writes the text into both link status displays.
+void ShowLinkStatus(const char *text);
+// Switches the tab area to the connection panel.
+void BringConnectionPanelToFront();
+void LinkMessage(const char *title, const char *text);
+void LinkWaitCursor(int on);
+
+// Recorded on every call (tests read them).
+extern char linkStatusText[64];
+extern int linkStatusCount;
+extern int connectionPanelShownCount;
