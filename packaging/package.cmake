@@ -2,10 +2,7 @@
 set(pkg_dir ${CMAKE_CURRENT_LIST_DIR})
 set(data_dir ${CMAKE_INSTALL_DATADIR}/tinctor)
 
-install(TARGETS tinctor tinctor-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(TARGET tinctor-cli)
-  install(TARGETS tinctor-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+install(TARGETS tinctor tinctor-sim tinctor-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/ui/ DESTINATION ${data_dir} FILES_MATCHING PATTERN "*.uir" PATTERN "*.png")
 
@@ -17,10 +14,7 @@ install(FILES ${pkg_dir}/tinctor-48.png DESTINATION ${CMAKE_INSTALL_DATADIR}/ico
 install(FILES ${pkg_dir}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # Debian ships man pages compressed, without a time stamp in the gzip header.
-set(man_pages ${pkg_dir}/tinctor-sim.1)
-if(EXISTS ${CMAKE_SOURCE_DIR}/cli/tinctor-cli.1)
-  list(APPEND man_pages ${CMAKE_SOURCE_DIR}/cli/tinctor-cli.1)
-endif()
+set(man_pages ${pkg_dir}/tinctor-sim.1 ${CMAKE_SOURCE_DIR}/cli/tinctor-cli.1)
 set(man_gz)
 foreach(page ${man_pages})
   get_filename_component(name ${page} NAME)
@@ -44,8 +38,8 @@ set(CPACK_PACKAGE_DESCRIPTION
   "Connects to one TINCTOR colour sensor over RS-232 or over TCP/IP through a serial-to-Ethernet\n\
 server, moves its parameter set between the panels and the sensor's RAM, EEPROM or a parameter\n\
 file, shows measured values live, teaches colours, records values to a file and calibrates the\n\
-sensor. tinctor-sim is a virtual sensor for running it without hardware; tinctor-cli, where\n\
-present, does the link's work from scripts.")
+sensor. tinctor-sim is a virtual sensor for running it without hardware; tinctor-cli does the\n\
+link's work from scripts, for one sensor or a whole line of them.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build tree, unpacks it into a scratch root and runs the programs
-# from there as a user would after installing it: usage: check_package.sh BUILD_DIR EXPECT_CLI(0|1)
+# from there as a user would after installing it: usage: check_package.sh BUILD_DIR
 set -euo pipefail
 build="$1"
-expect_cli="$2"
 scratch="$(mktemp -d)"
 pids=()
 cleanup() {
@@ -43,22 +42,19 @@ done
 echo "== files"
 for f in usr/bin/tinctor usr/bin/tinctor-sim usr/share/tinctor/TinctorV32.uir usr/share/tinctor/logo_tinctor.png \
          usr/share/applications/tinctor.desktop usr/share/icons/hicolor/48x48/apps/tinctor.png \
-         usr/share/icons/hicolor/scalable/apps/tinctor.svg usr/share/man/man1/tinctor-sim.1.gz \
+         usr/share/icons/hicolor/scalable/apps/tinctor.svg usr/share/man/man1/tinctor-sim.1.gz usr/share/man/man1/tinctor-cli.1.gz \
          usr/share/doc/tinctor/copyright; do
   [ -f "$root/$f" ] || fail "$f missing from the package"
 done
-if [ "$expect_cli" = 1 ]; then
-  [ -x "$root/usr/bin/tinctor-cli" ] || fail "tinctor-cli missing from the package"
-fi
+[ -x "$root/usr/bin/tinctor-cli" ] || fail "tinctor-cli missing from the package"
 [ ! -e "$root/usr/share/tinctor/README.md" ] || fail "the resource's README is not for users"
 desktop-file-validate "$root/usr/share/applications/tinctor.desktop" || fail "desktop file"
 gzip -t "$root/usr/share/man/man1/tinctor-sim.1.gz"
 
 echo "== help texts"
 "$root/usr/bin/tinctor-sim" --help | grep -q "^Usage: tinctor-sim" || fail "tinctor-sim --help"
-if [ -e "$root/usr/bin/tinctor-cli" ]; then
-  "$root/usr/bin/tinctor-cli" --help >/dev/null || fail "tinctor-cli --help"
-fi
+"$root/usr/bin/tinctor-cli" --help | grep -q "^tinctor-cli" || fail "tinctor-cli --help"
+gzip -t "$root/usr/share/man/man1/tinctor-cli.1.gz"
 
 echo "== the program from the scratch root"
 # Its own home and configuration directory, and a working directory that must stay empty.
