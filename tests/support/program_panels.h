@@ -48,6 +48,17 @@ inline bool ConnectTcp(int port)
     return ret >= 0 && tcpcon == 1;
 }
 
+// The window's link on COM `com`, mapped to the pseudo-terminal at `path`, at 19200 baud.
+inline bool ConnectPty(int com, const std::string &path)
+{
+    comprotocol = PROTOCOL_RS232;
+    comport = uint16_t(com);
+    baudrate = 1;
+    SetComDevicePath(com, path);
+    InitRS232();
+    return ret >= 0;
+}
+
 // Every value, ring item, table cell, label and dimmed/visible state of the named panels, keyed by
 // control name, so two snapshots compare as a list of what changed.
 inline std::map<std::string, std::string> PanelSnapshot(const std::map<std::string, int> &panels)

@@ -302,12 +302,7 @@ TEST_P(ExchangeDuringGet, NoSecondExchangeStartsAndGetReadsTheRightValues)
     if (GetParam()) {
         sim.Stop();
         ASSERT_TRUE(sim.Start(false, true)) << sim.error.toStdString();
-        comprotocol = PROTOCOL_RS232;
-        comport = kPtyCom;
-        baudrate = 1;
-        SetComDevicePath(kPtyCom, sim.ptyPath);
-        InitRS232();
-        ASSERT_GE(ret, 0) << szStatus;
+        ASSERT_TRUE(ConnectPty(kPtyCom, sim.ptyPath)) << szStatus;
     }
     std::vector<uint16_t> words = TrickySets()[2];
     Poke(words);

@@ -23,6 +23,7 @@
 #include "platform/popup.h"
 #include "platform/rs232.h"
 #include "platform/tcp.h"
+#include "support/program_panels.h"
 #include "support/sim_process.cpp"
 
 namespace {
@@ -70,12 +71,7 @@ public:
             ASSERT_NO_FATAL_FAILURE(ConnectTcp(sim.tcpPort));
         } else {
             Reset();
-            comprotocol = PROTOCOL_RS232;
-            comport = kSimCom;
-            baudrate = 1;
-            SetComDevicePath(kSimCom, sim.ptyPath);
-            InitRS232();
-            ASSERT_GE(ret, 0) << szStatus;
+            ASSERT_TRUE(ConnectPty(kSimCom, sim.ptyPath)) << szStatus;
         }
         ASSERT_GE(ret, 0);
         sensor::poll = 1;

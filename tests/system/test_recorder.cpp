@@ -423,11 +423,7 @@ protected:
         ASSERT_TRUE(program.started);
         sim.onFailure = [](const QString &m) { ADD_FAILURE() << m.toStdString(); };
         ASSERT_TRUE(sim.Start(false, true)) << sim.error.toStdString();
-        comprotocol = PROTOCOL_RS232;
-        comport = 1;
-        SetComDevicePath(comport, sim.ptyPath);
-        InitRS232();
-        ASSERT_GE(ret, 0) << szStatus;
+        ASSERT_TRUE(ConnectPty(1, sim.ptyPath)) << szStatus;
     }
     void TearDown() override { CloseCom(comport); }
 };
