@@ -95,6 +95,8 @@ int ConnectToTCPServer(unsigned *handle, int port, const char *host, TcpCallback
     }
     lastConnectError.clear();
     s->setReadBufferSize(tcpReadBufferBytes);
+    // Each frame is a complete request: sent at once, not held back to be merged with the next.
+    s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     const unsigned h = nextHandle++;
     conversations[h] = Conversation{s, cb, callbackData};
     // Queued: the callback runs only while events are processed, never inside a write or read.
@@ -128,6 +130,7 @@ int ClientTCPWrite(unsigned handle, const void *data, size_t size, unsigned time
     const qint64 n = s->write(static_cast<const char *>(data), static_cast<qint64>(size));
     if (n < 0)
         return TCP_IO_ERROR;
+    s->flush(); // without blocking: a frame usually goes out whole here, with no wait at all
     while (s->bytesToWrite() > 0)
         if (!s->waitForBytesWritten(static_cast<int>(timeoutMs)))
             return s->error() == QAbstractSocket::SocketTimeoutError ? TCP_TIMEOUT : TCP_IO_ERROR;
