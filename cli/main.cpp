@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <sys/prctl.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -680,6 +681,9 @@ int RunOne(const Options &o)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The 10 ms pause of a stream is a sleep; the kernel's default 50 us slack would be added to
+    // every frame.
+    prctl(PR_SET_TIMERSLACK, 1UL);
     Options o;
     if (const int code = ParseArgs(argc, argv, &o); code >= 0)
         return code;
