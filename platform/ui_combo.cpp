@@ -14,7 +14,7 @@ namespace {
 Ctrl *stringCtrl(int panel, int control)
 {
     Ctrl *c = FindCtrl(panel, control);
-    return c && c->kind == "string" ? c : nullptr;
+    return c && c->kind == Kind::String ? c : nullptr;
 }
 
 QComboBox *comboOf(int panel, int control)

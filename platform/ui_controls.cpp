@@ -20,59 +20,55 @@ namespace {
 
 const int defaultButtonFace = 0xE0E0E0;
 
-// Round indicator lamp.
-class Led : public QWidget {
+// A control the toolkit paints itself from the control's state: the LED, the colour box and the
+// decoration.
+class Painted : public QWidget {
 public:
-    Led(int panel, int control, QWidget *parent) : QWidget(parent), panel_(panel), control_(control) {}
+    using Paint = void (*)(QPainter &, const QRect &, const Ctrl &);
+    Painted(int panel, int control, Paint paint, QWidget *parent)
+        : QWidget(parent), panel_(panel), control_(control), paint_(paint)
+    {
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        const Ctrl *c = FindCtrl(panel_, control_, true);
-        if (!c)
-            return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const int d = std::max(4, std::min(width(), height()) - 2);
-        const QRectF r((width() - d) / 2.0, (height() - d) / 2.0, d, d);
-        QRadialGradient g(r.center() - QPointF(d / 6.0, d / 6.0), d / 1.4);
-        const QColor base = c->value ? ToColor(c->onColor)
-                          : c->offColor >= 0 ? ToColor(c->offColor) : ToColor(c->onColor).darker(350);
-        g.setColorAt(0, base.lighter(160));
-        g.setColorAt(1, base);
-        p.setBrush(g);
-        p.setPen(QPen(QColor(0x50, 0x50, 0x50), 1));
-        p.drawEllipse(r);
+        if (const Ctrl *c = FindCtrl(panel_, control_, true)) {
+            QPainter p(this);
+            paint_(p, rect(), *c);
+        }
     }
 
 private:
     int panel_;
     int control_;
+    Paint paint_;
 };
+
+// Round indicator lamp.
+void PaintLed(QPainter &p, const QRect &area, const Ctrl &c)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    const int d = std::max(4, std::min(area.width(), area.height()) - 2);
+    const QRectF r((area.width() - d) / 2.0, (area.height() - d) / 2.0, d, d);
+    QRadialGradient g(r.center() - QPointF(d / 6.0, d / 6.0), d / 1.4);
+    const QColor base = c.value ? ToColor(c.onColor) : c.offColor >= 0 ? ToColor(c.offColor) : ToColor(c.onColor).darker(350);
+    g.setColorAt(0, base.lighter(160));
+    g.setColorAt(1, base);
+    p.setBrush(g);
+    p.setPen(QPen(QColor(0x50, 0x50, 0x50), 1));
+    p.drawEllipse(r);
+}
 
 // Filled rectangle: colour box, and the decoration behind groups of controls.
-class Fill : public QWidget {
-public:
-    Fill(int panel, int control, QWidget *parent) : QWidget(parent), panel_(panel), control_(control) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        const Ctrl *c = FindCtrl(panel_, control_, true);
-        if (!c)
-            return;
-        QPainter p(this);
-        const QRect r = rect().adjusted(0, 0, -1, -1);
-        if (c->value != COLOR_TRANSPARENT)
-            p.fillRect(r, ToColor(c->value));
-        p.setPen(c->kind == "decoration" ? QColor(0x80, 0x80, 0x80) : QColor(0x40, 0x40, 0x40));
-        p.drawRect(r);
-    }
-
-private:
-    int panel_;
-    int control_;
-};
+void PaintFill(QPainter &p, const QRect &area, const Ctrl &c)
+{
+    const QRect r = area.adjusted(0, 0, -1, -1);
+    if (c.value != COLOR_TRANSPARENT)
+        p.fillRect(r, ToColor(c.value));
+    p.setPen(c.kind == Kind::Decoration ? QColor(0x80, 0x80, 0x80) : QColor(0x40, 0x40, 0x40));
+    p.drawRect(r);
+}
 
 QString css(int rgb)
 {
@@ -87,16 +83,32 @@ int color(const Ctrl &c, UiColorRole role, int fallback)
     return it == c.colors.end() ? fallback : it->second;
 }
 
-bool isButtonKind(const QString &k)
+// Kinds whose value is a number in a field, a text, a colour.
+bool holdsNumber(Kind k)
 {
-    return k == "button" || k == "toggle" || k == "switch";
+    return k == Kind::Numeric || k == Kind::Slide;
+}
+
+bool holdsText(Kind k)
+{
+    return k == Kind::String || k == Kind::Textbox || k == Kind::Textmsg;
+}
+
+bool holdsColor(Kind k)
+{
+    return k == Kind::Colornum || k == Kind::Colorbox || k == Kind::Decoration;
+}
+
+bool isButtonKind(Kind k)
+{
+    return k == Kind::Button || k == Kind::Toggle || k == Kind::Switch;
 }
 
 QDoubleSpinBox *numericBox(Ctrl &c)
 {
-    if (c.kind == "numeric")
+    if (c.kind == Kind::Numeric)
         return static_cast<QDoubleSpinBox *>(c.w);
-    if (c.kind == "slide")
+    if (c.kind == Kind::Slide)
         return c.w->findChild<QDoubleSpinBox *>();
     return nullptr;
 }
@@ -104,7 +116,7 @@ QDoubleSpinBox *numericBox(Ctrl &c)
 // A switch set to a code other than 0 and 1 is on and keeps the code, shown as "code N".
 void setSwitchText(Ctrl &c)
 {
-    if (c.kind != "switch")
+    if (c.kind != Kind::Switch)
         return;
     auto *b = static_cast<QPushButton *>(c.w);
     b->setText(c.value > 1 || c.value < 0 ? QString("code %1").arg(c.value) : b->isChecked() ? c.onText : c.offText);
@@ -113,7 +125,7 @@ void setSwitchText(Ctrl &c)
 QComboBox *ring(int panel, int control)
 {
     Ctrl *c = FindCtrl(panel, control);
-    return c && c->kind == "ring" ? static_cast<QComboBox *>(c->w) : nullptr;
+    return c && c->kind == Kind::Ring ? static_cast<QComboBox *>(c->w) : nullptr;
 }
 
 // Red digits on a pale red ground: outside the range. A palette, not a style sheet, for the
@@ -139,7 +151,7 @@ void showRangeMark(Ctrl &c)
     box->setToolTip(c.outside ? QString("%1 is outside the range %2..%3")
                                     .arg(box->text().trimmed()).arg(c.min).arg(c.max)
                               : QString());
-    if (c.kind == "slide") {
+    if (c.kind == Kind::Slide) {
         QPalette pal = c.w->palette();
         if (c.outside)
             markOutside(pal);
@@ -167,7 +179,7 @@ void setNumeric(Ctrl &c, double v)
         box->ShowValue(v);
         showRangeMark(c);
     }
-    if (c.kind == "slide") {
+    if (c.kind == Kind::Slide) {
         // Slider and bar stop at their ends; the number shows the value.
         const int v = int(std::clamp(std::lround(numericBox(c)->value()), long(c.min), long(c.max)));
         QSlider *s = c.w->findChild<QSlider *>();
@@ -310,15 +322,15 @@ void ApplyLook(Ctrl &c)
     if (!c.w)
         return;
     QString sheet;
-    if (isButtonKind(c.kind) || c.kind == "colornum") {
-        const int face = c.kind == "colornum" ? c.value : color(c, COLOR_BUTTON, defaultButtonFace);
+    if (isButtonKind(c.kind) || c.kind == Kind::Colornum) {
+        const int face = c.kind == Kind::Colornum ? c.value : color(c, COLOR_BUTTON, defaultButtonFace);
         sheet = QString("QPushButton { background: %1; color: %2; border: 1px solid #707070; border-radius: 2px; "
                         "padding: 1px 2px; }"
                         "QPushButton:pressed, QPushButton:checked { background: %3; border-style: inset; "
                         "border: 2px inset #606060; }"
                         "QPushButton:disabled { color: #909090; }")
                     .arg(css(face), css(color(c, COLOR_TEXT, 0)), css(FromColor(ToColor(face).darker(125))));
-    } else if (c.kind == "numeric") {
+    } else if (c.kind == Kind::Numeric) {
         // Colours by palette, not style sheet: drawn through a style sheet, a spin box leaves memory
         // in Qt's pixmap cache for every new value it paints, so a display updated per frame would
         // grow the program for as long as it runs.
@@ -330,8 +342,8 @@ void ApplyLook(Ctrl &c)
         if (c.outside)
             markOutside(pal);
         c.w->setPalette(pal);
-    } else if (c.kind == "string" || c.kind == "textbox" || c.kind == "ring") {
-        const char *cls = c.kind == "string" ? "QLineEdit" : c.kind == "textbox" ? "QPlainTextEdit" : "QComboBox";
+    } else if (c.kind == Kind::String || c.kind == Kind::Textbox || c.kind == Kind::Ring) {
+        const char *cls = c.kind == Kind::String ? "QLineEdit" : c.kind == Kind::Textbox ? "QPlainTextEdit" : "QComboBox";
         QStringList parts;
         if (c.colors.count(COLOR_TEXT))
             parts << "color: " + css(c.colors[COLOR_TEXT]);
@@ -339,13 +351,13 @@ void ApplyLook(Ctrl &c)
             parts << "background: " + css(c.colors[COLOR_TEXT_BG]);
         if (!parts.isEmpty())
             sheet = QString("%1 { %2; }").arg(cls, parts.join("; "));
-    } else if (c.kind == "slide") {
+    } else if (c.kind == Kind::Slide) {
         // The bar an indicator slide shows instead of its handle, filled in the control's colour.
         c.w->findChild<QProgressBar *>()->setStyleSheet(
             QString("QProgressBar { background: %1; border: 1px solid #808080; }"
                     "QProgressBar::chunk { background: %2; }")
                 .arg(css(color(c, COLOR_TEXT_BG, 0xFFFFFF)), css(color(c, COLOR_BUTTON, 0x808080))));
-    } else if (c.kind == "textmsg") {
+    } else if (c.kind == Kind::Textmsg) {
         sheet = QString("QLabel { color: %1; background: %2; }")
                     .arg(css(color(c, COLOR_TEXT, 0)), css(color(c, COLOR_TEXT_BG, COLOR_TRANSPARENT)));
     }
@@ -362,7 +374,7 @@ void ApplyLook(Ctrl &c)
     if (c.pointSize > 0)
         f.setPointSize(c.pointSize);
     c.w->setFont(f);
-    if (c.kind == "textmsg" && !c.w->property("fixedSize").toBool())
+    if (c.kind == Kind::Textmsg && !c.w->property("fixedSize").toBool())
         c.w->adjustSize();
     if (c.label) {
         const int bg = color(c, COLOR_LABEL_BG, COLOR_TRANSPARENT);
@@ -372,18 +384,313 @@ void ApplyLook(Ctrl &c)
     c.w->update();
 }
 
+namespace {
+
+// What a kind's builder leaves to the common part: the size used where the resource gives none,
+// and whether the widget shows the label itself.
+struct Look {
+    int width = 100, height = 22;
+    bool ownLabel = false;
+};
+
+// Command button, toggle button and switch.
+Look BuildButton(Panel &p, Ctrl &c, const QJsonObject &def)
+{
+    Look look;
+    const int h = p.handle, id = c.id;
+    auto *b = new QPushButton(p.w);
+    look.ownLabel = c.kind != Kind::Switch;
+    look.width = 80;
+    look.height = 26;
+    if (c.kind != Kind::Button) {
+        b->setCheckable(true);
+        c.value = def.value("value").toInt(0) != 0;
+        b->setChecked(c.value != 0);
+        c.onText = def.value("onText").toString("ON");
+        c.offText = def.value("offText").toString("OFF");
+        QObject::connect(b, &QPushButton::clicked, b, [h, id](bool checked) {
+            CommitPendingEdit(QApplication::focusWidget());
+            if (Ctrl *cc = FindCtrl(h, id, true)) {
+                cc->value = checked ? 1 : 0;
+                setSwitchText(*cc);
+            }
+            Fire(h, id, EVENT_VAL_CHANGED);
+            Fire(h, id, EVENT_COMMIT);
+        });
+    } else {
+        QObject::connect(b, &QPushButton::clicked, b, [h, id]() {
+            CommitPendingEdit(QApplication::focusWidget());
+            Fire(h, id, EVENT_COMMIT);
+        });
+    }
+    b->setText(c.labelText);
+    b->setFocusPolicy(Qt::TabFocus);
+    c.w = b;
+    setSwitchText(c);
+    return look;
+}
+
+Look BuildNumeric(Panel &p, Ctrl &c, const QJsonObject &def)
+{
+    Look look;
+    const int h = p.handle, id = c.id;
+    auto *box = new RangeBox(c.min, c.max, p.w);
+    box->setDecimals(c.precision);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->setKeyboardTracking(false); // a value counts once it is entered, not per keystroke
+    box->setValue(def.value("value").toDouble(c.min));
+    QObject::connect(box, &QDoubleSpinBox::valueChanged, box, [h, id](double) {
+        operatorEntered(h, id);
+        Fire(h, id, EVENT_COMMIT);
+    });
+    look.width = 70;
+    c.w = box;
+    return look;
+}
+
+// The slide (or its bar) takes the width its value field leaves.
+void LayOutSlide(Ctrl &c)
+{
+    QSlider *s = c.w->findChild<QSlider *>();
+    QDoubleSpinBox *num = c.w->findChild<QDoubleSpinBox *>();
+    const int nw = std::min(60, c.w->width() / 3);
+    s->setGeometry(0, 0, c.w->width() - nw - 4, c.w->height());
+    c.w->findChild<QProgressBar *>()->setGeometry(s->geometry());
+    num->setGeometry(c.w->width() - nw, 0, nw, c.w->height());
+}
+
+// Slide with its value field; as an indicator a filled bar.
+Look BuildSlide(Panel &p, Ctrl &c, const QJsonObject &def)
+{
+    Look look;
+    const int h = p.handle, id = c.id;
+    auto *box = new QWidget(p.w);
+    auto *s = new QSlider(Qt::Horizontal, box);
+    auto *bar = new QProgressBar(box);
+    auto *num = new RangeBox(c.min, c.max, box);
+    s->setRange(int(c.min), int(c.max));
+    bar->setRange(int(c.min), int(c.max));
+    bar->setTextVisible(false);
+    bar->hide();
+    num->setDecimals(0);
+    num->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    num->setKeyboardTracking(false);
+    num->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    const int v = def.value("value").toInt(int(c.min));
+    s->setValue(v);
+    bar->setValue(v);
+    num->setValue(v);
+    QObject::connect(s, &QSlider::valueChanged, s, [h, id, s, num, bar](int v) {
+        {
+            QSignalBlocker b(num);
+            num->KeepInRange();
+            num->setValue(v);
+        }
+        operatorEntered(h, id);
+        bar->setValue(v);
+        if (!s->isSliderDown())
+            Fire(h, id, EVENT_COMMIT);
+    });
+    QObject::connect(s, &QSlider::sliderReleased, s, [h, id]() { Fire(h, id, EVENT_COMMIT); });
+    QObject::connect(num, &QDoubleSpinBox::valueChanged, num, [h, id, s, bar](double v) {
+        operatorEntered(h, id);
+        QSignalBlocker b(s);
+        s->setValue(int(std::lround(v)));
+        bar->setValue(s->value());
+        Fire(h, id, EVENT_COMMIT);
+    });
+    look.width = 200;
+    c.w = box;
+    return look;
+}
+
+Look BuildRing(Panel &p, Ctrl &c, const QJsonObject &def)
+{
+    Look look;
+    const int h = p.handle, id = c.id;
+    auto *cb = new QComboBox(p.w);
+    for (const QJsonValue &iv : def.value("items").toArray()) {
+        const QJsonArray item = iv.toArray();
+        cb->addItem(item.at(0).toString(), item.at(1).toInt());
+    }
+    if (def.contains("value")) {
+        const int idx = cb->findData(def.value("value").toInt());
+        if (idx >= 0)
+            cb->setCurrentIndex(idx);
+    }
+    QObject::connect(cb, &QComboBox::activated, cb, [h, id, cb](int) {
+        {
+            QSignalBlocker b(cb);
+            dropExtraItem(cb);
+        }
+        Fire(h, id, EVENT_COMMIT);
+    });
+    look.width = 110;
+    c.w = cb;
+    return look;
+}
+
+// Enter always commits; leaving the field only after a change.
+Look BuildString(Panel &p, Ctrl &c, const QJsonObject &def)
+{
+    Look look;
+    const int h = p.handle, id = c.id;
+    auto *e = new QLineEdit(p.w);
+    if (def.contains("maxLength"))
+        e->setMaxLength(def.value("maxLength").toInt());
+    e->setText(def.value("value").toString());
+    c.lastCommitted = e->text();
+    QObject::connect(e, &QLineEdit::returnPressed, e, [h, id, e]() {
+        if (Ctrl *cc = FindCtrl(h, id, true))
+            cc->lastCommitted = e->text();
+        Fire(h, id, EVENT_COMMIT);
+    });
+    QObject::connect(e, &QLineEdit::editingFinished, e, [h, id, e]() {
+        Ctrl *cc = FindCtrl(h, id, true);
+        if (!cc || cc->password || cc->lastCommitted == e->text())
+            return;
+        cc->lastCommitted = e->text();
+        Fire(h, id, EVENT_COMMIT);
+    });
+    look.width = 150;
+    c.edit = e;
+    c.w = e;
+    return look;
+}
+
+Look BuildTextbox(Panel &p, Ctrl &c, const QJsonObject &def)
+{
+    Look look;
+    auto *t = new QPlainTextEdit(p.w);
+    t->setPlainText(def.value("value").toString());
+    look.width = 200;
+    look.height = 80;
+    c.w = t;
+    return look;
+}
+
+Look BuildTextmsg(Panel &p, Ctrl &c, const QJsonObject &def)
+{
+    Look look;
+    auto *l = new QLabel(c.labelText, p.w);
+    look.ownLabel = true;
+    l->setProperty("fixedSize", def.contains("width"));
+    c.w = l;
+    return look;
+}
+
+Look BuildLed(Panel &p, Ctrl &c, const QJsonObject &def)
+{
+    Look look;
+    const int h = p.handle, id = c.id;
+    c.value = def.value("value").toInt(0) != 0;
+    c.onColor = ParseColor(def.value("onColor"), 0x00FF00);
+    c.offColor = ParseColor(def.value("offColor"), -1);
+    c.w = new Painted(h, id, PaintLed, p.w);
+    look.width = look.height = 18;
+    return look;
+}
+
+Look BuildColornum(Panel &p, Ctrl &c, const QJsonObject &def)
+{
+    Look look;
+    const int h = p.handle, id = c.id;
+    auto *b = new QPushButton(p.w);
+    c.value = ParseColor(def.value("value"), 0xFFFFFF);
+    QObject::connect(b, &QPushButton::clicked, b, [h, id, b]() {
+        Ctrl *cc = FindCtrl(h, id, true);
+        if (!cc)
+            return;
+        const QColor chosen = QColorDialog::getColor(ToColor(cc->value), b->window(), cc->labelText);
+        cc = FindCtrl(h, id, true);
+        if (!cc || !chosen.isValid() || FromColor(chosen) == cc->value)
+            return;
+        cc->value = FromColor(chosen);
+        ApplyLook(*cc);
+        Fire(h, id, EVENT_VAL_CHANGED);
+        Fire(h, id, EVENT_COMMIT);
+    });
+    look.width = 40;
+    c.w = b;
+    return look;
+}
+
+// Colour box, and the decoration behind groups of controls.
+Look BuildFill(Panel &p, Ctrl &c, const QJsonObject &def)
+{
+    Look look;
+    const int h = p.handle, id = c.id;
+    c.value = ParseColor(def.value("color"), c.kind == Kind::Decoration ? COLOR_TRANSPARENT : 0xFFFFFF);
+    c.colors.erase(COLOR_BUTTON);
+    c.w = new Painted(h, id, PaintFill, p.w);
+    look.ownLabel = c.kind == Kind::Decoration && c.labelText.isEmpty();
+    return look;
+}
+
+Look BuildPicture(Panel &p, Ctrl &c, const QJsonObject &def)
+{
+    Look look;
+    auto *l = new QLabel(p.w);
+    l->setAlignment(Qt::AlignCenter);
+    c.w = l;
+    if (def.contains("file"))
+        DisplayImageFile(p.handle, c.id, (resDir + "/" + def.value("file").toString()).toStdString());
+    return look;
+}
+
+Look BuildKind(Panel &p, Ctrl &c, const QJsonObject &def)
+{
+    switch (c.kind) {
+    case Kind::Button:
+    case Kind::Toggle:
+    case Kind::Switch:
+        return BuildButton(p, c, def);
+    case Kind::Numeric:
+        return BuildNumeric(p, c, def);
+    case Kind::Slide:
+        return BuildSlide(p, c, def);
+    case Kind::Ring:
+        return BuildRing(p, c, def);
+    case Kind::String:
+        return BuildString(p, c, def);
+    case Kind::Textbox:
+        return BuildTextbox(p, c, def);
+    case Kind::Textmsg:
+        return BuildTextmsg(p, c, def);
+    case Kind::Led:
+        return BuildLed(p, c, def);
+    case Kind::Colornum:
+        return BuildColornum(p, c, def);
+    case Kind::Colorbox:
+    case Kind::Decoration:
+        return BuildFill(p, c, def);
+    case Kind::Picture:
+        return BuildPicture(p, c, def);
+    case Kind::Table:
+        BuildTable(p, c, def);
+        return {300, 200};
+    case Kind::Graph:
+        BuildGraph(p, c, def);
+        return {300, 200};
+    case Kind::Strip:
+        BuildStrip(p, c, def);
+        return {300, 200};
+    }
+    return {};
+}
+
+} // namespace
+
 void BuildCtrl(Panel &p, Ctrl &c, const QJsonObject &def)
 {
-    QWidget *parent = p.w;
-    const int h = p.handle, id = c.id;
-    const QString kind = c.kind;
+    const Kind kind = c.kind;
     c.labelText = def.value("label").toString();
     c.labelPos = def.value("labelPos").toString("top");
     c.visible = def.value("visible").toBool(true);
     c.dimmed = def.value("dimmed").toBool(false);
-    c.indicator = def.value("indicator").toBool(kind == "led" || kind == "textmsg");
+    c.indicator = def.value("indicator").toBool(kind == Kind::Led || kind == Kind::Textmsg);
     c.min = def.value("min").toDouble(0);
-    c.max = def.value("max").toDouble(kind == "slide" ? 1000 : 65535);
+    c.max = def.value("max").toDouble(kind == Kind::Slide ? 1000 : 65535);
     c.precision = def.value("precision").toInt(0);
     c.pointSize = def.value("pointSize").toInt(0);
     if (def.contains("color"))
@@ -395,207 +702,20 @@ void BuildCtrl(Panel &p, Ctrl &c, const QJsonObject &def)
     if (def.contains("textColor"))
         c.colors[COLOR_TEXT] = ParseColor(def.value("textColor"), 0);
 
-    int w = 100, ht = 22;
-    bool ownLabel = false; // the widget shows the label itself
-    if (kind == "button" || kind == "toggle" || kind == "switch") {
-        auto *b = new QPushButton(parent);
-        ownLabel = kind != "switch";
-        w = 80;
-        ht = 26;
-        if (kind != "button") {
-            b->setCheckable(true);
-            c.value = def.value("value").toInt(0) != 0;
-            b->setChecked(c.value != 0);
-            c.onText = def.value("onText").toString("ON");
-            c.offText = def.value("offText").toString("OFF");
-            QObject::connect(b, &QPushButton::clicked, b, [h, id](bool checked) {
-                CommitPendingEdit(QApplication::focusWidget());
-                if (Ctrl *cc = FindCtrl(h, id, true)) {
-                    cc->value = checked ? 1 : 0;
-                    setSwitchText(*cc);
-                }
-                Fire(h, id, EVENT_VAL_CHANGED);
-                Fire(h, id, EVENT_COMMIT);
-            });
-        } else {
-            QObject::connect(b, &QPushButton::clicked, b, [h, id]() {
-                CommitPendingEdit(QApplication::focusWidget());
-                Fire(h, id, EVENT_COMMIT);
-            });
-        }
-        b->setText(c.labelText);
-        b->setFocusPolicy(Qt::TabFocus);
-        c.w = b;
-        setSwitchText(c);
-    } else if (kind == "numeric") {
-        auto *box = new RangeBox(c.min, c.max, parent);
-        box->setDecimals(c.precision);
-        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        box->setKeyboardTracking(false); // a value counts once it is entered, not per keystroke
-        box->setValue(def.value("value").toDouble(c.min));
-        QObject::connect(box, &QDoubleSpinBox::valueChanged, box, [h, id](double) {
-            operatorEntered(h, id);
-            Fire(h, id, EVENT_COMMIT);
-        });
-        w = 70;
-        c.w = box;
-    } else if (kind == "slide") {
-        auto *box = new QWidget(parent);
-        auto *s = new QSlider(Qt::Horizontal, box);
-        auto *bar = new QProgressBar(box);
-        auto *num = new RangeBox(c.min, c.max, box);
-        s->setRange(int(c.min), int(c.max));
-        bar->setRange(int(c.min), int(c.max));
-        bar->setTextVisible(false);
-        bar->hide();
-        num->setDecimals(0);
-        num->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        num->setKeyboardTracking(false);
-        num->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        const int v = def.value("value").toInt(int(c.min));
-        s->setValue(v);
-        bar->setValue(v);
-        num->setValue(v);
-        QObject::connect(s, &QSlider::valueChanged, s, [h, id, s, num, bar](int v) {
-            {
-                QSignalBlocker b(num);
-                num->KeepInRange();
-                num->setValue(v);
-            }
-            operatorEntered(h, id);
-            bar->setValue(v);
-            if (!s->isSliderDown())
-                Fire(h, id, EVENT_COMMIT);
-        });
-        QObject::connect(s, &QSlider::sliderReleased, s, [h, id]() { Fire(h, id, EVENT_COMMIT); });
-        QObject::connect(num, &QDoubleSpinBox::valueChanged, num, [h, id, s, bar](double v) {
-            operatorEntered(h, id);
-            QSignalBlocker b(s);
-            s->setValue(int(std::lround(v)));
-            bar->setValue(s->value());
-            Fire(h, id, EVENT_COMMIT);
-        });
-        w = 200;
-        c.w = box;
-    } else if (kind == "ring") {
-        auto *cb = new QComboBox(parent);
-        for (const QJsonValue &iv : def.value("items").toArray()) {
-            const QJsonArray item = iv.toArray();
-            cb->addItem(item.at(0).toString(), item.at(1).toInt());
-        }
-        if (def.contains("value")) {
-            const int idx = cb->findData(def.value("value").toInt());
-            if (idx >= 0)
-                cb->setCurrentIndex(idx);
-        }
-        QObject::connect(cb, &QComboBox::activated, cb, [h, id, cb](int) {
-            {
-                QSignalBlocker b(cb);
-                dropExtraItem(cb);
-            }
-            Fire(h, id, EVENT_COMMIT);
-        });
-        w = 110;
-        c.w = cb;
-    } else if (kind == "string") {
-        auto *e = new QLineEdit(parent);
-        if (def.contains("maxLength"))
-            e->setMaxLength(def.value("maxLength").toInt());
-        e->setText(def.value("value").toString());
-        c.lastCommitted = e->text();
-        QObject::connect(e, &QLineEdit::returnPressed, e, [h, id, e]() {
-            if (Ctrl *cc = FindCtrl(h, id, true))
-                cc->lastCommitted = e->text();
-            Fire(h, id, EVENT_COMMIT);
-        });
-        QObject::connect(e, &QLineEdit::editingFinished, e, [h, id, e]() {
-            Ctrl *cc = FindCtrl(h, id, true);
-            if (!cc || cc->password || cc->lastCommitted == e->text())
-                return;
-            cc->lastCommitted = e->text();
-            Fire(h, id, EVENT_COMMIT);
-        });
-        w = 150;
-        c.edit = e;
-        c.w = e;
-    } else if (kind == "textbox") {
-        auto *t = new QPlainTextEdit(parent);
-        t->setPlainText(def.value("value").toString());
-        w = 200;
-        ht = 80;
-        c.w = t;
-    } else if (kind == "textmsg") {
-        auto *l = new QLabel(c.labelText, parent);
-        ownLabel = true;
-        l->setProperty("fixedSize", def.contains("width"));
-        c.w = l;
-    } else if (kind == "led") {
-        c.value = def.value("value").toInt(0) != 0;
-        c.onColor = ParseColor(def.value("onColor"), 0x00FF00);
-        c.offColor = ParseColor(def.value("offColor"), -1);
-        c.w = new Led(h, id, parent);
-        w = ht = 18;
-    } else if (kind == "colornum") {
-        auto *b = new QPushButton(parent);
-        c.value = ParseColor(def.value("value"), 0xFFFFFF);
-        QObject::connect(b, &QPushButton::clicked, b, [h, id, b]() {
-            Ctrl *cc = FindCtrl(h, id, true);
-            if (!cc)
-                return;
-            const QColor chosen = QColorDialog::getColor(ToColor(cc->value), b->window(), cc->labelText);
-            cc = FindCtrl(h, id, true);
-            if (!cc || !chosen.isValid() || FromColor(chosen) == cc->value)
-                return;
-            cc->value = FromColor(chosen);
-            ApplyLook(*cc);
-            Fire(h, id, EVENT_VAL_CHANGED);
-            Fire(h, id, EVENT_COMMIT);
-        });
-        w = 40;
-        c.w = b;
-    } else if (kind == "colorbox" || kind == "decoration") {
-        c.value = ParseColor(def.value("color"), kind == "decoration" ? COLOR_TRANSPARENT : 0xFFFFFF);
-        c.colors.erase(COLOR_BUTTON);
-        c.w = new Fill(h, id, parent);
-        ownLabel = kind == "decoration" && c.labelText.isEmpty();
-    } else if (kind == "picture") {
-        auto *l = new QLabel(parent);
-        l->setAlignment(Qt::AlignCenter);
-        c.w = l;
-        if (def.contains("file"))
-            DisplayImageFile(p.handle, c.id, (resDir + "/" + def.value("file").toString()).toStdString());
-    } else if (kind == "table") {
-        BuildTable(p, c, def);
-        w = 300;
-        ht = 200;
-    } else if (kind == "graph") {
-        BuildGraph(p, c, def);
-        w = 300;
-        ht = 200;
-    } else if (kind == "strip") {
-        BuildStrip(p, c, def);
-        w = 300;
-        ht = 200;
-    }
+    const Look look = BuildKind(p, c, def);
     if (!c.w)
         return;
     c.w->move(def.value("left").toInt(0), def.value("top").toInt(0));
-    if (kind == "textmsg" && !def.contains("width"))
+    if (kind == Kind::Textmsg && !def.contains("width"))
         c.w->adjustSize();
     else
-        c.w->resize(def.value("width").toInt(w), def.value("height").toInt(ht));
-    if (kind == "slide") {
-        QSlider *s = c.w->findChild<QSlider *>();
-        QDoubleSpinBox *num = c.w->findChild<QDoubleSpinBox *>();
-        const int nw = std::min(60, c.w->width() / 3);
-        s->setGeometry(0, 0, c.w->width() - nw - 4, c.w->height());
-        c.w->findChild<QProgressBar *>()->setGeometry(s->geometry());
-        num->setGeometry(c.w->width() - nw, 0, nw, c.w->height());
-    }
-    if (kind == "decoration")
+        c.w->resize(def.value("width").toInt(look.width), def.value("height").toInt(look.height));
+    if (kind == Kind::Slide)
+        LayOutSlide(c);
+    if (kind == Kind::Decoration)
         c.w->lower();
-    if (!ownLabel) {
-        c.label = new QLabel(parent);
+    if (!look.ownLabel) {
+        c.label = new QLabel(p.w);
         c.label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     SetCtrlIndicator(p.handle, c.id, c.indicator);
@@ -616,24 +736,24 @@ void SetCtrlVal(int panel, int control, int value)
     Ctrl *c = FindCtrl(panel, control);
     if (!c)
         return;
-    const QString k = c->kind;
-    if (k == "numeric" || k == "slide") {
+    const Kind k = c->kind;
+    if (holdsNumber(k)) {
         setNumeric(*c, value);
-    } else if (k == "ring") {
+    } else if (k == Kind::Ring) {
         setRing(static_cast<QComboBox *>(c->w), value);
-    } else if (k == "toggle" || k == "switch") {
+    } else if (k == Kind::Toggle || k == Kind::Switch) {
         auto *b = static_cast<QPushButton *>(c->w);
         QSignalBlocker bl(b);
         c->value = value;
         b->setChecked(value != 0);
         setSwitchText(*c);
-    } else if (k == "led") {
+    } else if (k == Kind::Led) {
         c->value = value != 0;
         c->w->update();
-    } else if (k == "colornum" || k == "colorbox" || k == "decoration") {
+    } else if (holdsColor(k)) {
         c->value = value;
         ApplyLook(*c);
-    } else if (k == "string" || k == "textbox" || k == "textmsg") {
+    } else if (holdsText(k)) {
         SetCtrlVal(panel, control, std::to_string(value));
     } else {
         c->value = value; // buttons, pictures, tables, graphs, strip charts: kept, shown nowhere
@@ -645,9 +765,9 @@ void SetCtrlVal(int panel, int control, double value)
     Ctrl *c = FindCtrl(panel, control);
     if (!c)
         return;
-    if (c->kind == "numeric" || c->kind == "slide")
+    if (holdsNumber(c->kind))
         setNumeric(*c, value);
-    else if (c->kind == "string" || c->kind == "textbox" || c->kind == "textmsg")
+    else if (holdsText(c->kind))
         SetCtrlVal(panel, control, QString::number(value, 'f', std::max(c->precision, 2)).toStdString());
     else
         SetCtrlVal(panel, control, int(value));
@@ -659,8 +779,8 @@ void SetCtrlVal(int panel, int control, const std::string &text)
     if (!c)
         return;
     const QString t = QString::fromStdString(text);
-    const QString k = c->kind;
-    if (k == "string") {
+    const Kind k = c->kind;
+    if (k == Kind::String) {
         if (c->password) {
             PasswordSetValue(panel, control, text);
         } else if (c->combo) {
@@ -671,13 +791,13 @@ void SetCtrlVal(int panel, int control, const std::string &text)
             c->edit->setText(t);
         }
         c->lastCommitted = t;
-    } else if (k == "textbox") {
+    } else if (k == Kind::Textbox) {
         static_cast<QPlainTextEdit *>(c->w)->setPlainText(t);
-    } else if (k == "textmsg") {
+    } else if (k == Kind::Textmsg) {
         static_cast<QLabel *>(c->w)->setText(t);
         if (!c->w->property("fixedSize").toBool())
             c->w->adjustSize();
-    } else if (k == "numeric" || k == "slide") {
+    } else if (holdsNumber(k)) {
         setNumeric(*c, t.toDouble());
     } else {
         SetCtrlVal(panel, control, t.toInt());
@@ -689,18 +809,18 @@ int GetCtrlInt(int panel, int control)
     Ctrl *c = FindCtrl(panel, control);
     if (!c)
         return 0;
-    const QString k = c->kind;
-    if (k == "numeric" || k == "slide")
+    const Kind k = c->kind;
+    if (holdsNumber(k))
         return int(numericBox(*c)->value()); // truncation toward zero, as the program converts
-    if (k == "ring") {
+    if (k == Kind::Ring) {
         auto *cb = static_cast<QComboBox *>(c->w);
         return cb->currentIndex() >= 0 ? cb->currentData().toInt() : 0;
     }
-    if (k == "toggle" || k == "switch")
+    if (k == Kind::Toggle || k == Kind::Switch)
         return static_cast<QPushButton *>(c->w)->isChecked() ? (c->value ? c->value : 1) : 0;
-    if (k == "led" || k == "colornum" || k == "colorbox" || k == "decoration")
+    if (k == Kind::Led || holdsColor(k))
         return c->value;
-    if (k == "string" || k == "textbox" || k == "textmsg")
+    if (holdsText(k))
         return QString::fromStdString(GetCtrlString(panel, control)).trimmed().toInt();
     return c->value; // buttons, pictures, graphs, tables: no value of their own
 }
@@ -710,9 +830,9 @@ double GetCtrlDouble(int panel, int control)
     Ctrl *c = FindCtrl(panel, control);
     if (!c)
         return 0;
-    if (c->kind == "numeric" || c->kind == "slide")
+    if (holdsNumber(c->kind))
         return numericBox(*c)->value();
-    if (c->kind == "string" || c->kind == "textbox" || c->kind == "textmsg")
+    if (holdsText(c->kind))
         return QString::fromStdString(GetCtrlString(panel, control)).trimmed().toDouble();
     return GetCtrlInt(panel, control);
 }
@@ -722,19 +842,19 @@ std::string GetCtrlString(int panel, int control)
     Ctrl *c = FindCtrl(panel, control);
     if (!c)
         return std::string();
-    const QString k = c->kind;
-    if (k == "string") {
+    const Kind k = c->kind;
+    if (k == Kind::String) {
         if (c->password)
             return c->pwText.toStdString();
         return (c->combo ? c->combo->currentText() : c->edit->text()).toStdString();
     }
-    if (k == "textbox")
+    if (k == Kind::Textbox)
         return static_cast<QPlainTextEdit *>(c->w)->toPlainText().toStdString();
-    if (k == "textmsg")
+    if (k == Kind::Textmsg)
         return static_cast<QLabel *>(c->w)->text().toStdString();
-    if (k == "numeric" || k == "slide")
+    if (holdsNumber(k))
         return numericBox(*c)->text().trimmed().toStdString();
-    if (k == "ring")
+    if (k == Kind::Ring)
         return static_cast<QComboBox *>(c->w)->currentText().toStdString();
     return std::to_string(GetCtrlInt(panel, control));
 }
@@ -787,9 +907,9 @@ void SetCtrlLabel(int panel, int control, const std::string &label)
     c->labelText = QString::fromStdString(label);
     if (c->label)
         PlaceLabel(*c);
-    else if (auto *b = qobject_cast<QPushButton *>(c->w); b && c->kind != "colornum")
+    else if (auto *b = qobject_cast<QPushButton *>(c->w); b && c->kind != Kind::Colornum)
         b->setText(c->labelText);
-    else if (c->kind == "textmsg")
+    else if (c->kind == Kind::Textmsg)
         SetCtrlVal(panel, control, label);
 }
 
@@ -808,11 +928,11 @@ void SetCtrlIndicator(int panel, int control, bool indicator)
     // Display only, but not greyed: no focus, no editing; clicks still reach the callback.
     if (QDoubleSpinBox *box = numericBox(*c)) {
         box->setReadOnly(indicator);
-        box->setButtonSymbols(indicator || c->kind == "slide" ? QAbstractSpinBox::NoButtons
+        box->setButtonSymbols(indicator || c->kind == Kind::Slide ? QAbstractSpinBox::NoButtons
                                                                : QAbstractSpinBox::UpDownArrows);
         box->setFocusPolicy(indicator ? Qt::NoFocus : Qt::StrongFocus);
     }
-    if (c->kind == "slide") {
+    if (c->kind == Kind::Slide) {
         // An indicator shows a bar without a handle, so there is nothing to drag.
         QSlider *s = c->w->findChild<QSlider *>();
         s->setFocusPolicy(indicator ? Qt::NoFocus : Qt::StrongFocus);
@@ -823,8 +943,8 @@ void SetCtrlIndicator(int panel, int control, bool indicator)
         c->edit->setReadOnly(indicator);
     if (auto *t = qobject_cast<QPlainTextEdit *>(c->w))
         t->setReadOnly(indicator);
-    if (c->kind != "textmsg" && c->kind != "picture" && c->kind != "decoration" && c->kind != "colorbox" &&
-        c->kind != "led" && !numericBox(*c))
+    if (c->kind != Kind::Textmsg && c->kind != Kind::Picture && c->kind != Kind::Decoration && c->kind != Kind::Colorbox &&
+        c->kind != Kind::Led && !numericBox(*c))
         c->w->setFocusPolicy(indicator ? Qt::NoFocus : Qt::StrongFocus);
     if (c->table)
         RefreshTableEditing(*c);
@@ -859,9 +979,9 @@ void SetCtrlColor(int panel, int control, UiColorRole role, int rgb)
     Ctrl *c = FindCtrl(panel, control);
     if (!c)
         return;
-    if (role == COLOR_FRAME && c->kind == "led")
+    if (role == COLOR_FRAME && c->kind == Kind::Led)
         c->onColor = rgb;
-    else if (role == COLOR_FRAME && (c->kind == "colorbox" || c->kind == "decoration"))
+    else if (role == COLOR_FRAME && (c->kind == Kind::Colorbox || c->kind == Kind::Decoration))
         c->value = rgb;
     else
         c->colors[role] = rgb;
@@ -873,9 +993,9 @@ int GetCtrlColor(int panel, int control, UiColorRole role)
     Ctrl *c = FindCtrl(panel, control);
     if (!c)
         return 0;
-    if (role == COLOR_FRAME && c->kind == "led")
+    if (role == COLOR_FRAME && c->kind == Kind::Led)
         return c->onColor;
-    if (role == COLOR_FRAME && (c->kind == "colorbox" || c->kind == "decoration"))
+    if (role == COLOR_FRAME && (c->kind == Kind::Colorbox || c->kind == Kind::Decoration))
         return c->value;
     auto it = c->colors.find(role);
     if (it != c->colors.end())
@@ -886,7 +1006,7 @@ int GetCtrlColor(int panel, int control, UiColorRole role)
     case COLOR_TEXT:
         return 0;
     case COLOR_TEXT_BG:
-        return c->kind == "textmsg" ? COLOR_TRANSPARENT : 0xFFFFFF;
+        return c->kind == Kind::Textmsg ? COLOR_TRANSPARENT : 0xFFFFFF;
     default:
         return COLOR_TRANSPARENT;
     }
@@ -905,7 +1025,7 @@ void SetCtrlFont(int panel, int control, const std::string &family, int pointSiz
 bool DisplayImageFile(int panel, int control, const std::string &path)
 {
     Ctrl *c = FindCtrl(panel, control);
-    if (!c || c->kind != "picture")
+    if (!c || c->kind != Kind::Picture)
         return false;
     QPixmap pm;
     if (!pm.load(QString::fromStdString(path)))

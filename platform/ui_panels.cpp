@@ -315,7 +315,7 @@ void DiscardPanel(int panel)
         DiscardPanel(h);
     for (int id : p->order) {
         Ctrl *c = FindCtrl(panel, id);
-        if (c && c->kind == "table")
+        if (c && c->kind == Kind::Table)
             Fire(panel, id, EVENT_DISCARD);
     }
     p = FindPanel(panel); // a callback may have discarded it already
@@ -486,7 +486,7 @@ int NewTextMessage(int panel, int top, int left, const std::string &text)
         id = std::max(2, p->ctrls.rbegin()->first + 1);
     auto c = std::make_unique<Ctrl>();
     c->id = id;
-    c->kind = "textmsg";
+    c->kind = Kind::Textmsg;
     Ctrl &cr = *c;
     p->ctrls[id] = std::move(c);
     p->order.push_back(id);

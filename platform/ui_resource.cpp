@@ -18,9 +18,6 @@ using namespace uitk;
 
 namespace {
 
-const QSet<QString> knownKinds = {"button", "toggle", "switch", "numeric", "slide", "ring", "string",
-                                  "textbox", "textmsg", "led", "colornum", "colorbox", "picture",
-                                  "decoration", "table", "graph", "strip"};
 
 // Numbers the toolkit sizes, allocates or positions by: anything outside these would crash the
 // program or exhaust its memory, so such a resource is refused.
@@ -64,12 +61,30 @@ QString OutOfRange(const QJsonObject &def, const NumberRange (&ranges)[N])
 }
 
 // Static furniture may stay unnamed: the program never addresses it.
-bool mayBeUnnamed(const QString &kind)
+bool mayBeUnnamed(Kind kind)
 {
-    return kind == "decoration" || kind == "textmsg";
+    return kind == Kind::Decoration || kind == Kind::Textmsg;
 }
 
 } // namespace
+
+bool uitk::ParseKind(const QString &name, Kind *kind)
+{
+    static const std::pair<const char *, Kind> names[] = {
+        {"button", Kind::Button},     {"toggle", Kind::Toggle},     {"switch", Kind::Switch},
+        {"numeric", Kind::Numeric},   {"slide", Kind::Slide},       {"ring", Kind::Ring},
+        {"string", Kind::String},     {"textbox", Kind::Textbox},   {"textmsg", Kind::Textmsg},
+        {"led", Kind::Led},           {"colornum", Kind::Colornum}, {"colorbox", Kind::Colorbox},
+        {"picture", Kind::Picture},   {"decoration", Kind::Decoration}, {"table", Kind::Table},
+        {"graph", Kind::Graph},       {"strip", Kind::Strip},
+    };
+    for (const auto &[text, k] : names)
+        if (name == QLatin1String(text)) {
+            *kind = k;
+            return true;
+        }
+    return false;
+}
 
 int UiLoadResource(const std::string &path, const UiCallbackEntry *callbacks, int callbackCount,
                    const UiInfoEntry *infos, int infoCount, std::string *error)
@@ -127,11 +142,11 @@ int UiLoadResource(const std::string &path, const UiCallbackEntry *callbacks, in
             rc.def = cv.toObject();
             rc.id = ++ctrlNo;
             rc.name = rc.def.value("name").toString();
-            rc.kind = rc.def.value("kind").toString();
+            const QString kindName = rc.def.value("kind").toString();
             const QString who = rc.name.isEmpty() ? QString("control %1 of panel %2").arg(ctrlNo - 1).arg(Shown(rp.name))
                                                   : QString("control %1").arg(Shown(rc.name));
-            if (!knownKinds.contains(rc.kind))
-                return fail(QString("%1 has the unknown kind \"%2\"").arg(who, Shown(rc.kind)));
+            if (!ParseKind(kindName, &rc.kind))
+                return fail(QString("%1 has the unknown kind \"%2\"").arg(who, Shown(kindName)));
             if (rc.name.isEmpty() && !mayBeUnnamed(rc.kind))
                 return fail(QString("%1 has no name").arg(who));
             if (!rc.name.isEmpty()) {

@@ -24,10 +24,16 @@ namespace uitk {
 class DotCanvas; // ui_graphs.cpp
 
 // ---- the resource, read once by UiLoadResource ----
+// Control kinds, parsed once from the resource's "kind" texts.
+enum class Kind { Button, Toggle, Switch, Numeric, Slide, Ring, String, Textbox, Textmsg, Led, Colornum, Colorbox,
+                  Picture, Decoration, Table, Graph, Strip };
+// false when `name` is no kind's name.
+bool ParseKind(const QString &name, Kind *kind);
+
 struct ResCtrl {
     QJsonObject def;
     QString name;
-    QString kind;
+    Kind kind = Kind::Button;
     int id = 0;
     CtrlCallback callback = nullptr;
     QString callbackName;
@@ -81,7 +87,7 @@ struct StripState {
 struct Ctrl {
     int id = 0;
     const ResCtrl *res = nullptr; // null for text messages made at run time
-    QString kind;
+    Kind kind = Kind::Textmsg;
     QWidget *w = nullptr;       // what the operator works with (the combo box after ComboConvert)
     QLabel *label = nullptr;    // separate label, null for kinds that carry their label themselves
     QString labelText;
