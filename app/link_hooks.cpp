@@ -21,7 +21,7 @@ void ShowStatusInPanels(const char *text)
 void ShowConnectionTab()
 {
     if (mainpanel > 0)
-        ShowChildPanelTab(1);
+        ShowChildPanelTab(TAB_INTERFACE);
 }
 
 void ShowPopup(const char *title, const char *text)

@@ -49,7 +49,7 @@ int CBF_StringEnterPW(int panel, int control, int event, void *, int, int)
     if (event != EVENT_COMMIT)
         return 0;
     if (CheckServicePassword(PasswordGetValue(panel, control))) {
-        ShowChildPanelTab(8);
+        ShowChildPanelTab(TAB_CALIB2);
         RemovePopup(passwordpanel);
     } else {
         MessagePopup("ATTENTION!", WRONG_PASSWORD_TEXT);

@@ -211,8 +211,8 @@ int StartProgram(const StartOptions &opts)
     InstallLinkHooks();
     if (!LoadPanels())
         return -1;
-    ShowChildPanelTab(2);
-    ShowChildPanelDisp(1);
+    ShowChildPanelTab(TAB_PARA1);
+    ShowChildPanelDisp(DISP_DATA);
     DisplayPanel(mainpanel);
     programDirOverride = opts.programDir;
     InitAll();

@@ -45,22 +45,22 @@ void CalcOffset()
     ShowOffsets(true);
 }
 
+// The sensor's third-root table follows offsets it took.
+static void SendOffsetAndRoot()
+{
+    SendOffset();
+    if (comecho == 1)
+        Send3rdRoot();
+}
+
 int CBF_ButtonSendOffset(int, int, int event, void *, int, int)
 {
-    if (event == EVENT_COMMIT)
-        RunDimmed([] {
-            SendOffset();
-            if (comecho == 1)
-                Send3rdRoot();
-        });
-    return InfoCallback(event, InfoButtonSendOffset);
+    return OnCommitDimmed(event, SendOffsetAndRoot, InfoButtonSendOffset);
 }
 
 int CBF_ButtonGetOffset(int, int, int event, void *, int, int)
 {
-    if (event == EVENT_COMMIT)
-        RunDimmed(GetCF);
-    return InfoCallback(event, InfoButtonGetOffset);
+    return OnCommitDimmed(event, GetCF, InfoButtonGetOffset);
 }
 
 int CBF_ButtonCalcOffset(int, int, int event, void *, int, int)

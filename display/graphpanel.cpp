@@ -83,7 +83,5 @@ void SetGraphVisible()
 
 int CBF_EditSignal(int, int, int event, void *, int, int)
 {
-    if (event == EVENT_COMMIT)
-        SetGraphVisible();
-    return InfoCallback(event, InfoEditSignal);
+    return OnCommit(event, SetGraphVisible, InfoEditSignal);
 }

@@ -65,9 +65,7 @@ void SetPanelData()
 
 int CBF_SelectSource(int, int, int event, void *, int, int)
 {
-    if (event == EVENT_COMMIT)
-        DispVis();
-    return InfoCallback(event, InfoSelectSource);
+    return OnCommit(event, DispVis, InfoSelectSource);
 }
 
 // A double click on the small display opens its big one.

@@ -422,7 +422,7 @@ int CBF_ButtonAccept(int, int, int event, void *, int, int)
 {
     if (event == EVENT_COMMIT) {
         SaveCommunicationSettings();
-        ShowChildPanelTab(2);
+        ShowChildPanelTab(TAB_PARA1);
     }
     return InfoCallback(event, InfoButtonAccept);
 }

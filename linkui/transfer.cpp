@@ -169,9 +169,7 @@ void ReadParaFromFile()
 // SEND and GET: the file or the sensor by the selected target, with the transfer controls dimmed.
 static int TransferOnCommit(int event, const char *info, void (*withFile)(), void (*withSensor)())
 {
-    if (event == EVENT_COMMIT)
-        RunDimmed(target == DATFILE ? withFile : withSensor);
-    return InfoCallback(event, info);
+    return OnCommitDimmed(event, target == DATFILE ? withFile : withSensor, info);
 }
 
 int CBF_ButtonSend(int, int, int event, void *, int, int)

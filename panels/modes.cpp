@@ -321,7 +321,7 @@ void InitMaxVecNo()
     if (m > anzOut && paraOutmode != OUTMODE_BINARY && paraColorGroup == 0)
         MessagePopup("INFO!", InfoMaxColNo);
     if (paraOutmode != OUTMODE_BINARY && paraColorGroup == 1 && AnyGroupAboveOutputs()) {
-        ShowChildPanelTab(4);
+        ShowChildPanelTab(TAB_PARA2);
         MessagePopup("INFO!", InfoGroupsOutmode);
     }
 }

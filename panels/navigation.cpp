@@ -109,6 +109,13 @@ void RunDimmed(void (*operation)())
     SetButtonsDimmed(0);
 }
 
+int OnCommitDimmed(int event, void (*operation)(), const char *text)
+{
+    if (event == EVENT_COMMIT)
+        RunDimmed(operation);
+    return InfoCallback(event, text);
+}
+
 void InitSrcPanel()
 {
     const bool manual = GetCtrlInt(tapanel, TAP_SETCOLOR) == 0;
@@ -124,7 +131,7 @@ int CBF_ButtonConnect(int, int, int event, void *, int, int)
 {
     if (event == EVENT_COMMIT) {
         sensor::poll = 0;
-        ShowChildPanelTab(1);
+        ShowChildPanelTab(TAB_INTERFACE);
     }
     return InfoCallback(event, InfoButtonConnect);
 }
@@ -137,9 +144,9 @@ static int SwitchTab(int event, int tab, const char *info, const char *title = "
     return InfoCallback(event, info, title);
 }
 
-int CBF_ButtonPara1(int, int, int event, void *, int, int) { return SwitchTab(event, 2, InfoButtonPara1); }
-int CBF_ButtonTeachTable(int, int, int event, void *, int, int) { return SwitchTab(event, 3, InfoButtonTeachTable); }
-int CBF_ButtonPara2(int, int, int event, void *, int, int) { return SwitchTab(event, 4, InfoButtonPara2); }
+int CBF_ButtonPara1(int, int, int event, void *, int, int) { return SwitchTab(event, TAB_PARA1, InfoButtonPara1); }
+int CBF_ButtonTeachTable(int, int, int event, void *, int, int) { return SwitchTab(event, TAB_TEACHTABLE, InfoButtonTeachTable); }
+int CBF_ButtonPara2(int, int, int event, void *, int, int) { return SwitchTab(event, TAB_PARA2, InfoButtonPara2); }
 int CBF_ButtonRecorder(int, int, int event, void *, int, int)
 {
     if (event == EVENT_COMMIT) {
@@ -147,12 +154,12 @@ int CBF_ButtonRecorder(int, int, int event, void *, int, int)
         if (GetCtrlInt(recpanel, RECP_MODE) == RECMODE_COUNT)
             CalcRecTime();
     }
-    return SwitchTab(event, 5, InfoButtonOpenRecorder);
+    return SwitchTab(event, TAB_RECORDER, InfoButtonOpenRecorder);
 }
-int CBF_ButtonCalibrate(int, int, int event, void *, int, int) { return SwitchTab(event, 6, InfoButtonCalibration); }
+int CBF_ButtonCalibrate(int, int, int event, void *, int, int) { return SwitchTab(event, TAB_CALIB1, InfoButtonCalibration); }
 int CBF_ButtonTableAttr(int, int, int event, void *, int, int)
 {
-    return SwitchTab(event, 7, InfoButtonTableAttr, "Info");
+    return SwitchTab(event, TAB_TABLEATTR, InfoButtonTableAttr, "Info");
 }
 
 static int SwitchDisp(int event, int display, const char *info)
@@ -162,15 +169,15 @@ static int SwitchDisp(int event, int display, const char *info)
     return InfoCallback(event, info);
 }
 
-int CBF_ButtonShowGraph(int, int, int event, void *, int, int) { return SwitchDisp(event, 2, InfoButtonShowGraph); }
-int CBF_ButtonGpClose(int, int, int event, void *, int, int) { return SwitchDisp(event, 1, InfoButtonClosePanel); }
+int CBF_ButtonShowGraph(int, int, int event, void *, int, int) { return SwitchDisp(event, DISP_GRAPH, InfoButtonShowGraph); }
+int CBF_ButtonGpClose(int, int, int event, void *, int, int) { return SwitchDisp(event, DISP_DATA, InfoButtonClosePanel); }
 // Captures need frames: the live loop runs while teach panel 1 is open, unless it already does.
 // During any other operation (a transfer, say) the panel is not opened: shaping it reads the
 // parameter fields the operation is filling.
 int CBF_ButtonTeachMeanVal(int, int, int event, void *, int, int)
 {
     if (event == EVENT_COMMIT && (sensor::poll == 1 || !OperationRunning())) {
-        ShowChildPanelDisp(3);
+        ShowChildPanelDisp(DISP_TEACH1);
         InitTeachPanel();
         if (sensor::poll == 0) {
             SetButtonsDimmed(1);
@@ -184,14 +191,14 @@ int CBF_ButtonTeachMeanVal(int, int, int event, void *, int, int)
 int CBF_ButtonTeachRecVal(int, int, int event, void *, int, int)
 {
     if (event == EVENT_COMMIT) {
-        ShowChildPanelDisp(4);
+        ShowChildPanelDisp(DISP_TEACH2);
         InitTeachPanel();
     }
     return InfoCallback(event, InfoButtonTeachRecVal);
 }
 int CBF_ButtonCloseTeachPanel(int, int, int event, void *, int, int)
 {
-    return SwitchDisp(event, 1, InfoButtonClosePanel);
+    return SwitchDisp(event, DISP_DATA, InfoButtonClosePanel);
 }
 
 int CBF_P3SIDESVIEW(int panel, int event, void *, int, int)

@@ -5,10 +5,20 @@
 inline constexpr int TAB_COLOR = 0xE0E0E0;          // tab button, not selected
 inline constexpr int TAB_COLOR_SELECTED = 0xC0C0C0; // tab button of the panel shown
 
-// Tab area: 1 INTERFACEP, 2 PARAP1, 3 TTP, 4 PARAP2, 5 RECP, 6 CALIBP1, 7 TAP, 8 CALIBP2;
-// any other number leaves it empty.
+// The panels of the tab area and of the display area, by number; any other number leaves the
+// area empty.
+enum ChildTab : int {
+    TAB_INTERFACE = 1, // INTERFACEP
+    TAB_PARA1,         // PARAP1
+    TAB_TEACHTABLE,    // TTP
+    TAB_PARA2,         // PARAP2
+    TAB_RECORDER,      // RECP
+    TAB_CALIB1,        // CALIBP1
+    TAB_TABLEATTR,     // TAP
+    TAB_CALIB2,        // CALIBP2
+};
+enum ChildDisp : int { DISP_DATA = 1, DISP_GRAPH, DISP_TEACH1, DISP_TEACH2 };
 void ShowChildPanelTab(int tab);
-// Display area: 1 DATAP, 2 GRAPHP, 3 TEACHP1, 4 TEACHP2; any other number leaves it empty.
 void ShowChildPanelDisp(int display);
 // 1 dims, 0 undims every control that starts a sensor exchange; nested pairs leave them dimmed.
 void SetButtonsDimmed(int dim);
@@ -16,5 +26,8 @@ void SetButtonsDimmed(int dim);
 bool OperationRunning();
 // Runs `operation` with the controls that could start a second exchange dimmed.
 void RunDimmed(void (*operation)());
+// The callback of a control that starts an operation: RunDimmed on a commit, the info text on a
+// right click.
+int OnCommitDimmed(int event, void (*operation)(), const char *text);
 // Manual row-colour controls of TAP follow TAP_SETCOLOR.
 void InitSrcPanel();

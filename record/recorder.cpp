@@ -241,16 +241,12 @@ int CBF_EditSelectDataRec(int, int, int event, void *, int, int)
 
 int CBF_EditInterval(int, int, int event, void *, int, int)
 {
-    if (event == EVENT_COMMIT)
-        CalcRecTime();
-    return InfoCallback(event, InfoEditInterval);
+    return OnCommit(event, CalcRecTime, InfoEditInterval);
 }
 
 int CBF_EditRecVal(int, int, int event, void *, int, int)
 {
-    if (event == EVENT_COMMIT)
-        CalcRecTime();
-    return InfoCallback(event, InfoEditRecVal);
+    return OnCommit(event, CalcRecTime, InfoEditRecVal);
 }
 
 int CBF_ButtonStartRecord(int, int, int event, void *, int, int)

@@ -78,7 +78,5 @@ void SelRecFile()
 
 int CBF_ButtonSelRecFile(int, int, int event, void *, int, int)
 {
-    if (event == EVENT_COMMIT)
-        SelRecFile();
-    return InfoCallback(event, InfoButtonSelRecFile);
+    return OnCommit(event, SelRecFile, InfoButtonSelRecFile);
 }

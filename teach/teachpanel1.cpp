@@ -299,16 +299,12 @@ void TeachToTable()
 
 int CBF_ButtonTP1Capture(int, int, int event, void *, int, int)
 {
-    if (event == EVENT_COMMIT)
-        CaptureFrame();
-    return InfoCallback(event, InfoButtonTP1Capture);
+    return OnCommit(event, CaptureFrame, InfoButtonTP1Capture);
 }
 
 int CBF_ButtonTP1Undo(int, int, int event, void *, int, int)
 {
-    if (event == EVENT_COMMIT)
-        UndoCapture();
-    return InfoCallback(event, InfoButtonTP1Undo);
+    return OnCommit(event, UndoCapture, InfoButtonTP1Undo);
 }
 
 int CBF_ButtonTP1ResetTable(int panel, int control, int event, void *, int, int)

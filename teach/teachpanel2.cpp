@@ -131,9 +131,7 @@ int CBF_ButtonTP2Reset(int, int, int event, void *, int, int)
 
 int CBF_ButtonTP2Teach(int, int, int event, void *, int, int)
 {
-    if (event == EVENT_COMMIT)
-        TeachDataToTP2();
-    return InfoCallback(event, InfoButtonTP2TeachToTable);
+    return OnCommit(event, TeachDataToTP2, InfoButtonTP2TeachToTable);
 }
 
 static int CursorMoved(int event, int graph)
