@@ -14,6 +14,14 @@ namespace {
 const double thirdRootExponent = 0.3333333333333333;
 const double thirdRootStep = 16.0; // table entry i is the root of 16 * i
 
+// How many leading words of a request its answer must echo (answer mark, then words 1..n-1).
+const int echoNone = 0;                    // any answer of 36 bytes is taken
+const int echoCode = 2;                    // the command code
+const int echoBaudIndex = 3;               // the code and the baud-rate index
+const int echoCalibWords = 5;              // the code and the three words sent
+const int echoRow = 2 + anzRowWords;       // the code and the row's words
+const int echoBlock = anzframe;            // the whole parameter block
+
 FrameRequest Request(uint16_t code, uint16_t index, int echoWords, bool flush = false)
 {
     FrameRequest r;
@@ -237,14 +245,14 @@ std::vector<FrameRequest> ReadParaSteps(bool eeprom)
 {
     std::vector<FrameRequest> steps;
     if (eeprom) {
-        FrameRequest load = Request(CMD_LOAD_EEPROM, 0, 2, true);
+        FrameRequest load = Request(CMD_LOAD_EEPROM, 0, echoCode, true);
         load.tcpWriteMs = tcpWriteTimeoutMs;
         steps.push_back(load);
     }
     for (uint16_t block = 1; block <= 2; ++block)
-        steps.push_back(Request(CMD_READ_PARA, block, 0, true));
+        steps.push_back(Request(CMD_READ_PARA, block, echoNone, true));
     for (uint16_t r = 0; r < anzVec; ++r)
-        steps.push_back(Request(CMD_READ_ROW, r, 0, true));
+        steps.push_back(Request(CMD_READ_ROW, r, echoNone, true));
     return steps;
 }
 
@@ -252,13 +260,13 @@ std::vector<FrameRequest> WriteParaSteps(bool eeprom)
 {
     std::vector<FrameRequest> steps;
     for (uint16_t block = 1; block <= 2; ++block)
-        steps.push_back(Request(CMD_WRITE_PARA, block, anzframe, block == 1));
+        steps.push_back(Request(CMD_WRITE_PARA, block, echoBlock, block == 1));
     for (uint16_t r = 0; r < anzVec; ++r) {
-        steps.push_back(Request(CMD_WRITE_ROW, r, 9));
+        steps.push_back(Request(CMD_WRITE_ROW, r, echoRow));
         steps.back().eventsFirst = true;
     }
     if (eeprom)
-        steps.push_back(Request(CMD_STORE_EEPROM, 0, 2));
+        steps.push_back(Request(CMD_STORE_EEPROM, 0, echoCode));
     return steps;
 }
 
@@ -292,7 +300,7 @@ void StopAutoSending(SensorLink &link)
 
 FrameRequest IdentifyRequest(const SensorLink &link)
 {
-    FrameRequest req = Request(CMD_IDENTIFY, 0, 0, true);
+    FrameRequest req = Request(CMD_IDENTIFY, 0, echoNone, true);
     req.tcpWriteMs = identTcpWriteTimeoutMs;
     req.answerLimit = link.protocol == PROTOCOL_TCP ? identAnswerTimeoutTcp : answerTimeout;
     return req;
@@ -329,7 +337,7 @@ LinkResult WriteParameters(SensorLink &link, bool eeprom)
 
 LinkResult ReadDataFrame(SensorLink &link, uint16_t *words)
 {
-    const LinkResult r = ExchangeFrame(link, Request(CMD_GET_DATA, 0, 0, true));
+    const LinkResult r = ExchangeFrame(link, Request(CMD_GET_DATA, 0, echoNone, true));
     if (r.ok())
         AnswerWords(link, words);
     return r;
@@ -337,7 +345,7 @@ LinkResult ReadDataFrame(SensorLink &link, uint16_t *words)
 
 LinkResult ReadCalibration(SensorLink &link, uint16_t cf[3], uint16_t offsets[3])
 {
-    const LinkResult r = ExchangeFrame(link, Request(CMD_READ_CALIB, 0, 0, true));
+    const LinkResult r = ExchangeFrame(link, Request(CMD_READ_CALIB, 0, echoNone, true));
     if (r.ok()) {
         uint16_t w[anzframe];
         AnswerWords(link, w);
@@ -352,18 +360,18 @@ LinkResult ReadCalibration(SensorLink &link, uint16_t cf[3], uint16_t offsets[3]
 LinkResult WriteCalibFactors(SensorLink &link, const uint16_t cf[3])
 {
     std::memcpy(link.cf, cf, sizeof link.cf);
-    return ExchangeFrame(link, Request(CMD_WRITE_CF, 0, 5, true));
+    return ExchangeFrame(link, Request(CMD_WRITE_CF, 0, echoCalibWords, true));
 }
 
 LinkResult WriteOffsets(SensorLink &link, const uint16_t offsets[3])
 {
     std::memcpy(link.offsets, offsets, sizeof link.offsets);
-    return ExchangeFrame(link, Request(CMD_WRITE_OFFSET, 0, 2, true));
+    return ExchangeFrame(link, Request(CMD_WRITE_OFFSET, 0, echoCode, true));
 }
 
 LinkResult MeasureOffsets(SensorLink &link, uint16_t offsets[3])
 {
-    const LinkResult r = ExchangeFrame(link, Request(CMD_CALC_OFFSET, 0, 0, true));
+    const LinkResult r = ExchangeFrame(link, Request(CMD_CALC_OFFSET, 0, echoNone, true));
     if (r.ok()) {
         uint16_t w[anzframe];
         AnswerWords(link, w);
@@ -386,7 +394,7 @@ void Calc3rdRoot()
 LinkResult SendThirdRootTable(SensorLink &link)
 {
     Calc3rdRoot();
-    FrameRequest start = Request(CMD_3RDROOT_START, 0, 2, true);
+    FrameRequest start = Request(CMD_3RDROOT_START, 0, echoCode, true);
     start.value = addr3rdRoot;
     LinkResult r = ExchangeFrame(link, start);
     if (!r.ok())
@@ -395,6 +403,7 @@ LinkResult SendThirdRootTable(SensorLink &link)
     int frame = 1;
     for (int first = 0; first < anz3rdRoot; first += max3rdRootBlock) {
         const int n = anz3rdRoot - first < max3rdRootBlock ? anz3rdRoot - first : max3rdRootBlock;
+        // Echoed: mark, code, address, count and the n values.
         FrameRequest block = Request(CMD_3RDROOT_BLOCK, static_cast<uint16_t>(first), n + 4);
         block.value = static_cast<uint16_t>(addr3rdRoot + first);
         block.count = static_cast<uint16_t>(n);
@@ -410,5 +419,5 @@ LinkResult SendThirdRootTable(SensorLink &link)
 
 LinkResult SetSensorBaudrate(SensorLink &link, uint16_t index)
 {
-    return ExchangeFrame(link, Request(CMD_SET_BAUDRATE, index, 3, true));
+    return ExchangeFrame(link, Request(CMD_SET_BAUDRATE, index, echoBaudIndex, true));
 }
