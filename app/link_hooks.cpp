@@ -29,6 +29,14 @@ void ShowPopup(const char *title, const char *text)
     MessagePopup(title, text);
 }
 
+// Whole seconds only: the status is rewritten once a second, not at every look.
+void ShowConnecting(double seconds)
+{
+    const std::string text = "connecting \u2026 " + std::to_string(static_cast<int>(seconds)) + " s";
+    if (interfacepanel <= 0 || GetCtrlString(interfacepanel, INTERFACEP_STATUS) != text)
+        ShowStatusInPanels(text.c_str());
+}
+
 } // namespace
 
 void InstallLinkHooks()
@@ -37,4 +45,5 @@ void InstallLinkHooks()
     linkHooks.showConnectionPanel = ShowConnectionTab;
     linkHooks.waitCursor = SetWaitCursor;
     linkHooks.message = ShowPopup;
+    linkHooks.connecting = ShowConnecting;
 }

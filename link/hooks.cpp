@@ -33,3 +33,9 @@ void LinkWaitCursor(int on)
     if (linkHooks.waitCursor)
         linkHooks.waitCursor(on);
 }
+
+void LinkConnecting(double seconds)
+{
+    if (linkHooks.connecting)
+        linkHooks.connecting(seconds);
+}

@@ -8,6 +8,7 @@ struct LinkHooks {
     void (*showConnectionPanel)() = nullptr;                  // after a missing or bad answer
     void (*waitCursor)(int on) = nullptr;                     // around the TCP connect
     void (*message)(const char *title, const char *text) = nullptr; // a popup
+    void (*connecting)(double seconds) = nullptr;             // while the TCP connect waits
 };
 extern LinkHooks linkHooks;
 
@@ -17,6 +18,7 @@ void ShowLinkStatus(const char *text);
 void BringConnectionPanelToFront();
 void LinkMessage(const char *title, const char *text);
 void LinkWaitCursor(int on);
+void LinkConnecting(double seconds);
 
 // Recorded on every call (tests read them).
 extern char linkStatusText[64];

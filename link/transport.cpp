@@ -146,7 +146,8 @@ int OpenTcpLink(SensorLink &link, const std::string &host, int port, std::string
     link.protocol = PROTOCOL_TCP;
     LinkWaitCursor(1);
     unsigned handle = 0;
-    const int result = ConnectToTCPServer(&handle, port, host.c_str(), ClientTCPCB, &link, tcpConnectTimeoutMs);
+    const int result = ConnectToTCPServer(&handle, port, host.c_str(), ClientTCPCB, &link, tcpConnectTimeoutMs,
+                                          &link == &mainLink ? LinkConnecting : nullptr);
     LinkWaitCursor(0);
     if (result < 0) {
         if (reason)

@@ -13,6 +13,11 @@ inline constexpr int maxServers = 10;          // entries of the server list
 inline constexpr int serverRecordSize = 100;   // bytes of one server list record, line end excluded
 inline constexpr int maxServerText = serverRecordSize - 1; // a record keeps at least one zero byte
 inline constexpr int settingsNumberChars = 100; // a numeric settings line is read from this many characters
+// Program setting: the device behind the COM number, as typed or chosen (its by-id name if any).
+inline constexpr const char *KEY_COM_DEVICE = "ComDevice";
+
+// Off: a lost link stays lost until the operator connects again.
+extern bool reconnectAutomatically;
 
 void InitConnectPanel();
 void TryToConnect();

@@ -2,15 +2,22 @@
 // identification text, the baud-rate change, the settings file and the server list.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
 #include <QTemporaryDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
 
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include "app/settings.h"
 #include "linkui/connect.h"
 #include "link/frame.h"
 #include "link/transport.h"
@@ -19,6 +26,7 @@
 #include "platform/popup.h"
 #include "platform/rs232.h"
 #include "platform/ui.h"
+#include "platform/uiwidgets.h"
 #include "support/program_panels.h"
 #include "support/sim_process.cpp"
 #include "uir_ids.h"
@@ -59,13 +67,11 @@ bool Dimmed(int control) { return IsCtrlDimmed(interfacepanel, control); }
 
 void Commit(int panel, int control) { CallCtrlCallback(panel, control, EVENT_COMMIT); }
 
-// A visible text on the connection panel reads `text` (the device beside the COM number).
-bool PanelShowsText(const std::string &text)
+// The device the connection panel shows for its COM number; "" when the device rows are hidden.
+std::string ShownDevice()
 {
-    for (int control : PanelControls(interfacepanel))
-        if (IsCtrlVisible(interfacepanel, control) && GetCtrlLabel(interfacepanel, control) == text)
-            return true;
-    return false;
+    return IsCtrlVisible(interfacepanel, INTERFACEP_DEVICEPATH) ? GetCtrlString(interfacepanel, INTERFACEP_DEVICEPATH)
+                                                                 : std::string();
 }
 
 // The visible text on the connection panel that mentions `part`, its lines joined; "" when none.
@@ -78,6 +84,39 @@ std::string ShownTextWith(const std::string &part)
             return text;
     }
     return std::string();
+}
+
+
+QWidget *Widget(int panel, int control)
+{
+    uitk::Ctrl *c = uitk::FindCtrl(panel, control);
+    return c ? c->w : nullptr;
+}
+
+// As the operator does it: a click on the button.
+void Click(int control)
+{
+    QWidget *w = Widget(interfacepanel, control);
+    ASSERT_TRUE(w && w->isVisible()) << CtrlName(interfacepanel, control);
+    QTest::mouseClick(w, Qt::LeftButton);
+}
+
+// Types `text` over what the field holds and presses Enter.
+void Type(int control, const std::string &text)
+{
+    auto *edit = qobject_cast<QLineEdit *>(Widget(interfacepanel, control));
+    ASSERT_TRUE(edit);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromStdString(text));
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void Symlink(const std::string &target, const std::string &link)
+{
+    std::error_code ec;
+    std::filesystem::remove(link, ec);
+    std::filesystem::create_symlink(target, link);
 }
 
 std::vector<std::string> ServerEntries()
@@ -268,7 +307,7 @@ TEST_F(Connect, SettingsFileRateOpensThePortAtThatRate)
     GetConnectionSettingsFromFile();
     InitConnectPanel();
     EXPECT_EQ(GetCtrlInt(interfacepanel, INTERFACEP_SELECTBAUDRATE), 3);
-    EXPECT_TRUE(PanelShowsText(sim.ptyPath));
+    EXPECT_EQ(ShownDevice(), sim.ptyPath);
     EXPECT_EQ(GetCtrlString(interfacepanel, INTERFACEP_IPADRESS), "sensor.example");
     EXPECT_EQ(GetCtrlString(interfacepanel, INTERFACEP_PORTNUMBER), "4001");
 
@@ -356,8 +395,9 @@ TEST_F(Connect, ProtocolRingShowsItsControls)
         EXPECT_EQ(IsCtrlVisible(interfacepanel, INTERFACEP_CHANGEBAUDRATE), c.rs232Visible);
         EXPECT_EQ(IsCtrlVisible(interfacepanel, INTERFACEP_IPADRESS), !c.rs232Visible);
         EXPECT_EQ(IsCtrlVisible(interfacepanel, INTERFACEP_PORTNUMBER), !c.rs232Visible);
-        EXPECT_EQ(PanelShowsText(ComDevicePath(GetCtrlInt(interfacepanel, INTERFACEP_SELECTCOMPORT))),
-                  c.rs232Visible);
+        EXPECT_EQ(ShownDevice(), c.rs232Visible ? ComDevicePath(GetCtrlInt(interfacepanel, INTERFACEP_SELECTCOMPORT))
+                                                : std::string());
+        EXPECT_EQ(IsCtrlVisible(interfacepanel, INTERFACEP_DEVICE), c.rs232Visible);
         EXPECT_TRUE(Dimmed(INTERFACEP_ACCEPT));
         EXPECT_TRUE(Dimmed(INTERFACEP_CHANGEBAUDRATE));
     }
@@ -435,6 +475,169 @@ TEST_F(Connect, IdentificationTextGoesToTheBigDisplaysAndRecorder)
     EXPECT_EQ(GetCtrlString(colbigpanel, COLBIGP_ID), "Line 3, station 2");
     EXPECT_EQ(GetCtrlString(grpbigpanel, GRPBIGP_ID), "Line 3, station 2");
     EXPECT_EQ(GetCtrlString(recpanel, RECP_ID), "Line 3, station 2");
+}
+
+
+// The operator types the device; what is kept is the name that survives replugging: its by-id
+// link when there is one, else the path as typed. The next start maps the COM number to it again.
+TEST_F(Connect, TypedDeviceConnectsAndIsKeptByItsStableName)
+{
+    ASSERT_TRUE(sim.Start(false, true, {"--id", kSimId})) << sim.error.toStdString();
+    QTemporaryDir dev;
+    const std::string byId = dev.filePath("by-id").toStdString();
+    std::filesystem::create_directory(byId);
+    const std::string stable = byId + "/usb-Tinctor_Sim_4711-if00-port0";
+    const std::string ownLink = dev.filePath("sensor-line").toStdString();
+    Symlink(sim.ptyPath, ownLink);
+    serialByIdDir = byId;
+    const struct {
+        const char *what;
+        std::string typed;
+        bool byIdExists;
+        std::string kept;
+    } cases[] = {
+        {"pseudo-terminal with a by-id link", sim.ptyPath, true, stable},
+        {"a link of the operator's own", ownLink, false, ownLink},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(stable);
+        if (c.byIdExists)
+            Symlink(sim.ptyPath, stable);
+        SetComDevicePath(kSimCom, "");
+        SetControls(0, kSimCom, 1, "127.0.0.1", "10001");
+        ShowChildPanelTab(1);
+        ASSERT_NO_FATAL_FAILURE(Type(INTERFACEP_DEVICEPATH, c.typed));
+        EXPECT_EQ(ComDevicePath(kSimCom), c.typed);
+        ASSERT_NO_FATAL_FAILURE(Click(INTERFACEP_TRYTOCONNECT));
+        ExpectConnected();
+        ASSERT_NO_FATAL_FAILURE(Click(INTERFACEP_ACCEPT));
+        // The five lines are those older versions read; the device has a key of its own.
+        EXPECT_EQ(FileBytes(conSettingsFileName), "0\n" + std::to_string(kSimCom) + "\n1\n127.0.0.1\n10001\n");
+        EXPECT_EQ(ReadSettings()[KEY_COM_DEVICE], c.kept);
+
+        SetComDevicePath(kSimCom, "");
+        GetConnectionSettingsFromFile();
+        InitConnectPanel();
+        EXPECT_EQ(ComDevicePath(kSimCom), c.kept);
+        EXPECT_EQ(ShownDevice(), c.kept);
+        ShowChildPanelTab(1);
+        ASSERT_NO_FATAL_FAILURE(Click(INTERFACEP_TRYTOCONNECT));
+        ExpectConnected();
+    }
+    serialByIdDir = "/dev/serial/by-id";
+}
+
+// ttyS nodes exist for every 8250 slot the kernel reserves; only those with a UART behind them
+// are offered.
+TEST(SerialDevices, PhantomPortsAreLeftOut)
+{
+    QTemporaryDir sys;
+    const std::string root = sys.path().toStdString();
+    const struct {
+        const char *name;
+        bool driver;
+        const char *type; // serial-core port type, nullptr: no such attribute
+        bool phantom;
+    } cases[] = {
+        {"ttyS0", true, "4", false},    // a 16550A answered
+        {"ttyS1", true, "0", true},     // slot without a UART
+        {"ttyS2", false, nullptr, true}, // no driver at all
+        {"ttyUSB0", true, nullptr, false},
+        {"ttyACM0", true, nullptr, false},
+    };
+    for (const auto &c : cases) {
+        const std::string dir = root + "/class/tty/" + c.name;
+        std::filesystem::create_directories(dir + (c.driver ? "/device/driver" : ""));
+        if (c.type)
+            std::ofstream(dir + "/type") << c.type << "\n";
+    }
+    for (const auto &c : cases)
+        EXPECT_EQ(IsPhantomSerialDevice(root, c.name), c.phantom) << c.name;
+    EXPECT_TRUE(IsPhantomSerialDevice(root, "ttyS9")); // not in sysfs at all
+
+    // This machine's own list holds no phantom either.
+    for (const SerialDevice &d : ListSerialDevices())
+        EXPECT_FALSE(IsPhantomSerialDevice("/sys", std::filesystem::path(d.path).filename().string())) << d.path;
+}
+
+// REFRESH lists the ports that exist; stepping through the list with the keyboard puts each
+// behind the COM number.
+TEST_F(Connect, DeviceListOffersThePortsThatExist)
+{
+    SetControls(0, kSimCom, 1, "127.0.0.1", "10001");
+    ShowChildPanelTab(1);
+    ASSERT_NO_FATAL_FAILURE(Click(INTERFACEP_REFRESH));
+    const std::vector<SerialDevice> devices = ListSerialDevices();
+    ASSERT_EQ(RingItemCount(interfacepanel, INTERFACEP_DEVICE), int(devices.size()) + 1);
+    QWidget *ring = Widget(interfacepanel, INTERFACEP_DEVICE);
+    ring->setFocus();
+    for (const SerialDevice &d : devices) {
+        QTest::keyClick(ring, Qt::Key_Down);
+        EXPECT_EQ(ShownDevice(), d.path);
+        EXPECT_EQ(ComDevicePath(kSimCom), d.path);
+        EXPECT_TRUE(Dimmed(INTERFACEP_ACCEPT));
+    }
+    SetComDevicePath(kSimCom, "");
+}
+
+// The port is held by another program that left its lock file: the panel says which one; once
+// it has gone, the same port opens.
+TEST_F(Connect, PortHeldByAnotherProgramNamesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSim(false));
+    QProcess holder;
+    holder.start("sh", {"-c", "exec 3<>\"$0\"; exec sleep 60", QString::fromStdString(sim.ptyPath)});
+    ASSERT_TRUE(holder.waitForStarted());
+    const std::string pid = std::to_string(holder.processId());
+    const QDeadlineTimer deadline(5000);
+    while (FileBytes("/proc/" + pid + "/comm") != "sleep\n" && !deadline.hasExpired())
+        QTest::qWait(10);
+    std::string lockName = sim.ptyPath.substr(std::string("/dev/").size());
+    std::replace(lockName.begin(), lockName.end(), '/', '_');
+    const std::string lock = "/var/lock/LCK.." + lockName;
+    WriteFileBytes(lock, pid + "\nsleep\n");
+
+    SetControls(0, kSimCom, 1, "127.0.0.1", "10001");
+    ShowChildPanelTab(1);
+    ASSERT_NO_FATAL_FAILURE(Click(INTERFACEP_TRYTOCONNECT));
+    ExpectTimedOut();
+    EXPECT_NE(ShownTextWith(sim.ptyPath + ": in use by sleep (PID " + pid + ")"), "");
+
+    holder.kill();
+    holder.waitForFinished();
+    std::filesystem::remove(lock);
+    ShowChildPanelTab(1);
+    ASSERT_NO_FATAL_FAILURE(Click(INTERFACEP_TRYTOCONNECT));
+    ExpectConnected();
+}
+
+// The adapter is pulled while connected and comes back under the same name: the next connect
+// opens it again, without a restart.
+TEST_F(Connect, UnpluggedPortSaysSoAndReopens)
+{
+    QTemporaryDir dev;
+    const std::string link = dev.filePath("ttyUSB-sensor").toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartSim(false));
+    Symlink(sim.ptyPath, link);
+    SetComDevicePath(kSimCom, link);
+    SetControls(0, kSimCom, 1, "127.0.0.1", "10001");
+    ShowChildPanelTab(1);
+    ASSERT_NO_FATAL_FAILURE(Click(INTERFACEP_TRYTOCONNECT));
+    ExpectConnected();
+
+    sim.Stop();
+    ShowChildPanelTab(1);
+    ASSERT_NO_FATAL_FAILURE(Click(INTERFACEP_TRYTOCONNECT));
+    ExpectTimedOut();
+    EXPECT_NE(ShownTextWith(link + ": no such device (unplugged?)"), "");
+
+    ASSERT_NO_FATAL_FAILURE(StartSim(false));
+    Symlink(sim.ptyPath, link);
+    SetComDevicePath(kSimCom, link);
+    ShowChildPanelTab(1);
+    ASSERT_NO_FATAL_FAILURE(Click(INTERFACEP_TRYTOCONNECT));
+    ExpectConnected();
 }
 
 
