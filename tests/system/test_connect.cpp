@@ -10,10 +10,14 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -640,6 +644,87 @@ TEST_F(Connect, UnpluggedPortSaysSoAndReopens)
     ExpectConnected();
 }
 
+
+// A listening socket whose queue is full: the kernel drops further handshakes, so a connect to it
+// neither succeeds nor fails until its time-out.
+struct UnansweredServer {
+    int listenFd = -1, fillFd = -1, port = 0;
+    UnansweredServer()
+    {
+        listenFd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (::bind(listenFd, reinterpret_cast<sockaddr *>(&a), len) != 0 || ::listen(listenFd, 0) != 0 ||
+            ::getsockname(listenFd, reinterpret_cast<sockaddr *>(&a), &len) != 0)
+            return;
+        fillFd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (::connect(fillFd, reinterpret_cast<sockaddr *>(&a), len) == 0)
+            port = ntohs(a.sin_port);
+    }
+    ~UnansweredServer()
+    {
+        ::close(fillFd);
+        ::close(listenFd);
+    }
+};
+
+// Connecting to a server that does not answer keeps the window working: timers fire, the status
+// counts the seconds, and CANCEL or Esc ends it at once; left alone it ends after 5 s as before.
+TEST_F(Connect, ConnectingToASilentServerKeepsTheWindowWorkingAndCanBeCancelled)
+{
+    UnansweredServer server;
+    ASSERT_NE(server.port, 0);
+    enum Ending { Escape, CancelButton, TimeOut };
+    for (Ending ending : {Escape, CancelButton, TimeOut}) {
+        SCOPED_TRACE(ending);
+        SetControls(1, 1, 1, "127.0.0.1", std::to_string(server.port));
+        ShowChildPanelTab(1);
+        int ticks = 0;
+        std::vector<std::string> shown;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            ++ticks;
+            const std::string status = Status(interfacepanel, INTERFACEP_STATUS);
+            if (shown.empty() || shown.back() != status)
+                shown.push_back(status);
+        });
+        tick.start(50);
+        double cancelled = 0;
+        if (ending != TimeOut)
+            QTimer::singleShot(1300, [&] {
+                cancelled = Timer();
+                EXPECT_TRUE(IsCtrlVisible(interfacepanel, INTERFACEP_CANCEL));
+                EXPECT_FALSE(IsCtrlVisible(interfacepanel, INTERFACEP_TRYTOCONNECT));
+                if (ending == Escape)
+                    QTest::keyClick(Widget(interfacepanel, INTERFACEP_PORTNUMBER), Qt::Key_Escape);
+                else
+                    Click(INTERFACEP_CANCEL);
+            });
+        const double start = Timer();
+        ASSERT_NO_FATAL_FAILURE(Click(INTERFACEP_TRYTOCONNECT));
+        const double took = Timer() - start;
+        tick.stop();
+
+        EXPECT_LT(ret, 0);
+        ExpectTimedOut();
+        EXPECT_TRUE(IsCtrlVisible(interfacepanel, INTERFACEP_TRYTOCONNECT));
+        EXPECT_FALSE(IsCtrlVisible(interfacepanel, INTERFACEP_CANCEL));
+        EXPECT_NE(std::find(shown.begin(), shown.end(), "connecting \u2026 1 s"), shown.end());
+        EXPECT_GE(ticks, int(took / 0.05) / 2) << "the event loop stood still for part of " << took << " s";
+        if (ending == TimeOut) {
+            EXPECT_GE(took, tcpConnectTimeoutMs / 1000.0);
+            EXPECT_EQ(ret, -11);
+            EXPECT_STREQ(szStatus, "TimeOutError ");
+            EXPECT_NE(std::find(shown.begin(), shown.end(), "connecting \u2026 4 s"), shown.end());
+        } else {
+            ASSERT_GT(cancelled, 0);
+            EXPECT_LT(Timer() - cancelled, 1.0) << "cancel did not end the connect at once";
+            EXPECT_NE(ShownTextWith("connecting cancelled"), "");
+        }
+    }
+}
 
 // A program directory holding both files: the next start shows the list and connects with the
 // saved settings.
