@@ -2,6 +2,7 @@
 // busy cursor and popups.
 #include "app/startup.h"
 #include "link/hooks.h"
+#include "linkui/connect.h"
 #include "panels/navigation.h"
 #include "platform/events.h"
 #include "platform/popup.h"
@@ -46,4 +47,5 @@ void InstallLinkHooks()
     linkHooks.waitCursor = SetWaitCursor;
     linkHooks.message = ShowPopup;
     linkHooks.connecting = ShowConnecting;
+    linkHooks.lost = ReconnectWhenIdle;
 }

@@ -39,3 +39,10 @@ void LinkConnecting(double seconds)
     if (linkHooks.connecting)
         linkHooks.connecting(seconds);
 }
+
+void LinkLost(const char *status)
+{
+    ShowLinkStatus(status);
+    if (linkHooks.lost)
+        linkHooks.lost();
+}

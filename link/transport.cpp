@@ -39,6 +39,7 @@ double tstart, tdiff;
 double answerTimeout = answerTimeoutDefault;
 
 bool linkTrace;
+bool reconnectAutomatically;
 char linkTracePath[256] = "LinkTrace.txt";
 
 namespace {
@@ -199,7 +200,9 @@ int ClientTCPCB(unsigned handle, int event, int /*error*/, void *callbackData)
         // Cleared before the popup: its nested event loop may run an exchange.
         link.conversation = 0;
         link.tcpcon = 0;
-        if (&link == &mainLink)
+        if (&link == &mainLink && reconnectAutomatically)
+            LinkLost("Server has closed connection: reconnecting");
+        else if (&link == &mainLink)
             LinkMessage("TCP Client", "Server has closed connection!");
         return 0;
     }

@@ -30,7 +30,6 @@
 #include <filesystem>
 
 char version[versionSize + 1];
-bool reconnectAutomatically;
 
 namespace {
 
@@ -386,6 +385,7 @@ void InitConnectPanel()
     SetCtrlVisible(interfacepanel, INTERFACEP_CHANGEBAUDRATE, rs232);
     ComboSetVisible(interfacepanel, INTERFACEP_IPADRESS, !rs232);
     SetCtrlVisible(interfacepanel, INTERFACEP_PORTNUMBER, !rs232);
+    reconnectAutomatically = GetCtrlInt(interfacepanel, INTERFACEP_RECONNECT) != 0;
     WatchDevicesWhileShown();
     if (RingItemCount(interfacepanel, INTERFACEP_DEVICE) == 0)
         RefreshDeviceList();
@@ -447,6 +447,75 @@ void ChangeBaudrate()
     TryToConnect();
     if (comecho == 1)
         MessagePopup("INFO!", "Success! \n\nConfirme new Baudrate \nwith EEPROM and SEND.");
+}
+
+// ---- reconnecting -----------------------------------------------------------------------------
+
+namespace {
+
+// With the settings of the last connect, not what the panel shows now.
+int ReopenLink(std::string *reason)
+{
+    if (comprotocol == PROTOCOL_RS232)
+        return OpenSerialLink(mainLink, comport, std::string(), BaudRateOf(baudrate), reason);
+    return OpenTcpLink(mainLink, ipBuf, portNum, reason);
+}
+
+// Waits with events processed; false as soon as the loop is stopped or reconnecting switched off.
+bool WaitToReconnect(double seconds)
+{
+    const double end = Timer() + seconds;
+    for (double left = seconds; left > 0; left = end - Timer()) {
+        if (sensor::poll != 1 || !reconnectAutomatically)
+            return false;
+        WaitForEvents(left);
+    }
+    return sensor::poll == 1 && reconnectAutomatically;
+}
+
+} // namespace
+
+bool ReconnectLink(int &attempt)
+{
+    for (;;) {
+        if (sensor::poll != 1 || !reconnectAutomatically)
+            return false;
+        if (attempt > 0 && !WaitToReconnect(reconnectIntervalSeconds))
+            return false;
+        ++attempt;
+        const std::string status = "link lost: reconnecting (" + std::to_string(attempt) + ")";
+        ShowLinkStatus(status.c_str());
+        std::string reason;
+        const bool opened = ReopenLink(&reason) >= 0;
+        ShowLinkReason(reason);
+        if (opened)
+            return true;
+        ShowLinkStatus(status.c_str()); // the connect showed its own progress meanwhile
+    }
+}
+
+void ReconnectWhenIdle()
+{
+    static QTimer *timer;
+    if (!timer) {
+        timer = new QTimer(qApp);
+        QObject::connect(timer, &QTimer::timeout, [] {
+            if (!reconnectAutomatically || comprotocol != PROTOCOL_TCP || tcpcon > 0) {
+                timer->stop();
+                return;
+            }
+            if (OperationRunning())
+                return; // what runs reconnects by itself
+            std::string reason;
+            if (ReopenLink(&reason) >= 0) {
+                timer->stop();
+                ShowLinkStatus("reconnected");
+            }
+            ShowLinkReason(reason);
+        });
+    }
+    if (!OperationRunning() && !timer->isActive())
+        timer->start(static_cast<int>(reconnectIntervalSeconds * 1000));
 }
 
 // ---- callbacks ---------------------------------------------------------------------------------

@@ -16,8 +16,12 @@ inline constexpr int settingsNumberChars = 100; // a numeric settings line is re
 // Program setting: the device behind the COM number, as typed or chosen (its by-id name if any).
 inline constexpr const char *KEY_COM_DEVICE = "ComDevice";
 
-// Off: a lost link stays lost until the operator connects again.
-extern bool reconnectAutomatically;
+// A loop whose exchange failed, with reconnecting on: reopens the link with the last settings,
+// every 2 s, telling the operator, until it opens (true: ask the sensor again) or reconnecting is
+// switched off or the loop stopped (false). `attempt` counts on from the caller's last call.
+bool ReconnectLink(int &attempt);
+// The server closed the conversation while no operation runs: reopen it every 2 s until it opens.
+void ReconnectWhenIdle();
 
 void InitConnectPanel();
 void TryToConnect();

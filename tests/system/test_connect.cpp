@@ -98,11 +98,16 @@ QWidget *Widget(int panel, int control)
 }
 
 // As the operator does it: a click on the button.
+void ClickOn(int panel, int control)
+{
+    QWidget *w = Widget(panel, control);
+    ASSERT_TRUE(w && w->isVisible()) << CtrlName(panel, control);
+    QTest::mouseClick(w, Qt::LeftButton);
+}
+
 void Click(int control)
 {
-    QWidget *w = Widget(interfacepanel, control);
-    ASSERT_TRUE(w && w->isVisible()) << CtrlName(interfacepanel, control);
-    QTest::mouseClick(w, Qt::LeftButton);
+    ClickOn(interfacepanel, control);
 }
 
 // Types `text` over what the field holds and presses Enter.
@@ -193,10 +198,11 @@ protected:
 
     static int Code(const SimFrame &f) { return f.bytes.size() == 36 ? uint8_t(f.bytes[2]) * 256 + uint8_t(f.bytes[3]) : -1; }
 
-    int CountRequests(uint16_t code)
+    int CountRequests(uint16_t code) { return CountRequests(sim, code); }
+    static int CountRequests(SimProcess &from, uint16_t code)
     {
         int n = 0;
-        for (const SimFrame &f : sim.Log())
+        for (const SimFrame &f : from.Log())
             n += !f.tx && Code(f) == code;
         return n;
     }
@@ -724,6 +730,97 @@ TEST_F(Connect, ConnectingToASilentServerKeepsTheWindowWorkingAndCanBeCancelled)
             EXPECT_NE(ShownTextWith("connecting cancelled"), "");
         }
     }
+}
+
+// The server goes away during GO and is back 3 s later. Reconnecting on: the program says what it
+// does and the frames come again without the operator. Off: the popup, TIMEOUT, GO ends.
+TEST_F(Connect, ServerLostDuringGoIsReconnectedOnlyWhenAsked)
+{
+    for (bool reconnect : {true, false}) {
+        SCOPED_TRACE(reconnect ? "reconnecting on" : "reconnecting off");
+        ASSERT_NO_FATAL_FAILURE(StartSim(true));
+        const int port = sim.tcpPort;
+        SetControls(1, 1, 1, "127.0.0.1", std::to_string(port));
+        ShowChildPanelTab(1);
+        if ((GetCtrlInt(interfacepanel, INTERFACEP_RECONNECT) != 0) != reconnect) {
+            ASSERT_NO_FATAL_FAILURE(Click(INTERFACEP_RECONNECT));
+        }
+        EXPECT_EQ(reconnectAutomatically, reconnect);
+        ASSERT_NO_FATAL_FAILURE(Click(INTERFACEP_TRYTOCONNECT));
+        ExpectConnected();
+        PopupSeamClear();
+
+        SimProcess back;
+        back.onFailure = sim.onFailure;
+        std::vector<std::string> shown;
+        double goneAt = 0, retryingAt = 0;
+        bool backAgain = false, stoppedByTest = false;
+        const double start = Timer();
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            const std::string status = Status(datapanel, DATAP_STATUS);
+            if (shown.empty() || shown.back() != status)
+                shown.push_back(status);
+            if (retryingAt == 0 && status.rfind("link lost", 0) == 0)
+                retryingAt = Timer();
+            if (goneAt == 0 && CountRequests(CMD_GET_DATA) >= 5) {
+                sim.Stop();
+                goneAt = Timer();
+            } else if (retryingAt > 0 && !backAgain && Timer() - retryingAt >= 3) {
+                backAgain = back.Start(false, false, {"--port", QString::number(port), "--id", kSimId});
+                EXPECT_TRUE(backAgain) << back.error.toStdString();
+            } else if ((backAgain && CountRequests(back, CMD_GET_DATA) >= 5) || Timer() - start > 30) {
+                stoppedByTest = true;
+                sensor::poll = 0; // as STOP does
+            }
+        });
+        driver.start(100);
+        ASSERT_NO_FATAL_FAILURE(ClickOn(mainpanel, MAINP_GO));
+        driver.stop();
+
+        EXPECT_GT(goneAt, 0);
+        if (reconnect) {
+            EXPECT_LT(Timer() - start, 30) << "GO did not resume";
+            EXPECT_GE(CountRequests(back, CMD_GET_DATA), 5);
+            EXPECT_TRUE(PopupSeamRecords().empty());
+            EXPECT_NE(std::find(shown.begin(), shown.end(), "link lost: reconnecting (2)"), shown.end())
+                << testing::PrintToString(shown);
+            EXPECT_EQ(shown.back(), kSimId) << "the status still says the link is lost";
+            ASSERT_NO_FATAL_FAILURE(Click(INTERFACEP_RECONNECT));
+            EXPECT_FALSE(reconnectAutomatically);
+        } else {
+            EXPECT_FALSE(stoppedByTest) << "GO went on after the server had gone";
+            EXPECT_EQ(retryingAt, 0);
+            ASSERT_EQ(PopupSeamRecords().size(), 1u);
+            EXPECT_EQ(PopupSeamRecords()[0].title, "TCP Client");
+            EXPECT_EQ(PopupSeamRecords()[0].text, "Server has closed connection!");
+            ExpectTimedOut();
+        }
+        back.Stop();
+    }
+}
+
+// Reconnecting on, the server closes the connection while nothing runs: no popup, and the link
+// is open again within a few seconds.
+TEST_F(Connect, ServerClosingWhileIdleIsReconnected)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSim(true));
+    SetControls(1, 1, 1, "127.0.0.1", std::to_string(sim.tcpPort));
+    ShowChildPanelTab(1);
+    ASSERT_NO_FATAL_FAILURE(Click(INTERFACEP_RECONNECT));
+    ASSERT_NO_FATAL_FAILURE(Click(INTERFACEP_TRYTOCONNECT));
+    ExpectConnected();
+    PopupSeamClear();
+    const uint32_t before = g_hconversation;
+    sim.Control("close");
+    const QDeadlineTimer deadline(10000);
+    while (!(tcpcon == 1 && g_hconversation != before) && !deadline.hasExpired())
+        QTest::qWait(20);
+    EXPECT_EQ(tcpcon, 1);
+    EXPECT_NE(g_hconversation, before);
+    EXPECT_EQ(Status(interfacepanel, INTERFACEP_STATUS), "reconnected");
+    EXPECT_TRUE(PopupSeamRecords().empty());
+    ASSERT_NO_FATAL_FAILURE(Click(INTERFACEP_RECONNECT));
 }
 
 // A program directory holding both files: the next start shows the list and connects with the
