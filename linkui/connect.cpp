@@ -106,7 +106,7 @@ void RefreshDeviceList()
     if (!same) {
         RingDeleteItems(interfacepanel, INTERFACEP_DEVICE, 0, -1);
         RingInsertItem(interfacepanel, INTERFACEP_DEVICE, -1,
-                       labels.empty() ? "(no serial port found: type a path)" : "(the path typed below)", typedPathItem);
+                       labels.empty() ? "(none found)" : "(typed path)", typedPathItem);
         for (size_t i = 0; i < labels.size(); i++)
             RingInsertItem(interfacepanel, INTERFACEP_DEVICE, -1, labels[i], int(i));
     }
