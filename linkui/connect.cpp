@@ -21,8 +21,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QTimer>
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -533,6 +533,7 @@ int CBF_EditSelectComPort(int, int, int event, void *, int, int)
 {
     if (event == EVENT_COMMIT) {
         SetLinkButtonsDimmed(true);
+        chosenDevice.clear(); // another number stands for its own device until one is chosen
         ShowComDevice();
     }
     return InfoCallback(event, InfoEditConnect);
