@@ -732,15 +732,26 @@ TEST_F(Connect, ConnectingToASilentServerKeepsTheWindowWorkingAndCanBeCancelled)
     }
 }
 
-// The server goes away during GO and is back 3 s later. Reconnecting on: the program says what it
-// does and the frames come again without the operator. Off: the popup, TIMEOUT, GO ends.
-TEST_F(Connect, ServerLostDuringGoIsReconnectedOnlyWhenAsked)
+// The server or the adapter goes away during GO and is back 3 s later. Reconnecting on: the
+// program says what it does and the frames come again without the operator. Off: TIMEOUT and GO
+// ends (over TCP/IP after the popup).
+TEST_F(Connect, LinkLostDuringGoIsReconnectedOnlyWhenAsked)
 {
-    for (bool reconnect : {true, false}) {
-        SCOPED_TRACE(reconnect ? "reconnecting on" : "reconnecting off");
-        ASSERT_NO_FATAL_FAILURE(StartSim(true));
+    QTemporaryDir dev;
+    const QString link = dev.filePath("ttyUSB-sensor");
+    const struct {
+        bool tcp, reconnect;
+    } cases[] = {{true, true}, {true, false}, {false, true}};
+    for (const auto &c : cases) {
+        const bool reconnect = c.reconnect;
+        SCOPED_TRACE(std::string(c.tcp ? "TCP/IP, " : "RS-232, ") + (reconnect ? "reconnecting on" : "reconnecting off"));
+        if (c.tcp)
+            ASSERT_NO_FATAL_FAILURE(StartSim(true));
+        else
+            ASSERT_TRUE(sim.Start(false, true, {"--id", kSimId, "--pty-link", link})) << sim.error.toStdString();
         const int port = sim.tcpPort;
-        SetControls(1, 1, 1, "127.0.0.1", std::to_string(port));
+        SetComDevicePath(kSimCom, link.toStdString());
+        SetControls(c.tcp ? 1 : 0, kSimCom, 1, "127.0.0.1", std::to_string(port));
         ShowChildPanelTab(1);
         if ((GetCtrlInt(interfacepanel, INTERFACEP_RECONNECT) != 0) != reconnect) {
             ASSERT_NO_FATAL_FAILURE(Click(INTERFACEP_RECONNECT));
@@ -767,7 +778,8 @@ TEST_F(Connect, ServerLostDuringGoIsReconnectedOnlyWhenAsked)
                 sim.Stop();
                 goneAt = Timer();
             } else if (retryingAt > 0 && !backAgain && Timer() - retryingAt >= 3) {
-                backAgain = back.Start(false, false, {"--port", QString::number(port), "--id", kSimId});
+                backAgain = c.tcp ? back.Start(false, false, {"--port", QString::number(port), "--id", kSimId})
+                                  : back.Start(false, true, {"--pty-link", link, "--id", kSimId});
                 EXPECT_TRUE(backAgain) << back.error.toStdString();
             } else if ((backAgain && CountRequests(back, CMD_GET_DATA) >= 5) || Timer() - start > 30) {
                 stoppedByTest = true;
