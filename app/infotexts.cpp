@@ -324,6 +324,16 @@ const char InfoWhiteTarget[] = " Make sure, that the sensor shines on a WHITE ta
                                " Select a proper POWER value that the RAW DATAS are within the dynamic range.  \n"
                                " Repeat as long as the intensity for the RAW DATAS is NOT OK.";
 
+const char InfoRingDevice[] = " The serial ports of this computer, with what is known \n"
+                              " about each adapter. Choosing one puts it behind the COM port. ";
+const char InfoStringDevicePath[] = " The device the COM port stands for. Any path may be typed, \n"
+                                    " e.g. a pseudo-terminal or /dev/serial/by-id/... ";
+const char InfoButtonRefresh[] = " Looks for serial ports again (an adapter plugged in or pulled). ";
+const char InfoSwitchReconnect[] = " ON: when the link to the sensor is lost, the program tries \n"
+                                   " again every 2 s with the last settings; a running GO goes on \n"
+                                   " once the sensor answers. ";
+const char InfoButtonCancelConnect[] = " Stops connecting to the server. Shortcut Key: Esc. ";
+
 const UiInfoEntry infoTexts[] = {
     {"InfoButtonAccept", InfoButtonAccept},
     {"InfoButtonApplyFromAll", InfoButtonApplyFromAll},
@@ -443,6 +453,11 @@ const UiInfoEntry infoTexts[] = {
     {"InfoStatus", InfoStatus},
     {"InfoStringIpAdress", InfoStringIpAdress},
     {"InfoStringPortNumber", InfoStringPortNumber},
+    {"InfoRingDevice", InfoRingDevice},
+    {"InfoStringDevicePath", InfoStringDevicePath},
+    {"InfoButtonRefresh", InfoButtonRefresh},
+    {"InfoSwitchReconnect", InfoSwitchReconnect},
+    {"InfoButtonCancelConnect", InfoButtonCancelConnect},
     {"InfoWhiteTarget", InfoWhiteTarget},
 };
 const int infoTextCount = sizeof infoTexts / sizeof infoTexts[0];

@@ -121,6 +121,11 @@ extern const char InfoSelectSource[];
 extern const char InfoStatus[];
 extern const char InfoStringIpAdress[];
 extern const char InfoStringPortNumber[];
+extern const char InfoRingDevice[];
+extern const char InfoStringDevicePath[];
+extern const char InfoButtonRefresh[];
+extern const char InfoSwitchReconnect[];
+extern const char InfoButtonCancelConnect[];
 extern const char InfoWhiteTarget[];
 
 // All texts by name, for the resource loader (tooltips and the check of info names).

@@ -2,6 +2,7 @@
 // busy cursor and popups.
 #include "app/startup.h"
 #include "link/hooks.h"
+#include "linkui/connect.h"
 #include "panels/navigation.h"
 #include "platform/events.h"
 #include "platform/popup.h"
@@ -29,6 +30,14 @@ void ShowPopup(const char *title, const char *text)
     MessagePopup(title, text);
 }
 
+// Whole seconds only: the status is rewritten once a second, not at every look.
+void ShowConnecting(double seconds)
+{
+    const std::string text = "connecting \u2026 " + std::to_string(static_cast<int>(seconds)) + " s";
+    if (interfacepanel <= 0 || GetCtrlString(interfacepanel, INTERFACEP_STATUS) != text)
+        ShowStatusInPanels(text.c_str());
+}
+
 } // namespace
 
 void InstallLinkHooks()
@@ -37,4 +46,6 @@ void InstallLinkHooks()
     linkHooks.showConnectionPanel = ShowConnectionTab;
     linkHooks.waitCursor = SetWaitCursor;
     linkHooks.message = ShowPopup;
+    linkHooks.connecting = ShowConnecting;
+    linkHooks.lost = ReconnectWhenIdle;
 }

@@ -33,3 +33,16 @@ void LinkWaitCursor(int on)
     if (linkHooks.waitCursor)
         linkHooks.waitCursor(on);
 }
+
+void LinkConnecting(double seconds)
+{
+    if (linkHooks.connecting)
+        linkHooks.connecting(seconds);
+}
+
+void LinkLost(const char *status)
+{
+    ShowLinkStatus(status);
+    if (linkHooks.lost)
+        linkHooks.lost();
+}

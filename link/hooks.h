@@ -8,6 +8,8 @@ struct LinkHooks {
     void (*showConnectionPanel)() = nullptr;                  // after a missing or bad answer
     void (*waitCursor)(int on) = nullptr;                     // around the TCP connect
     void (*message)(const char *title, const char *text) = nullptr; // a popup
+    void (*connecting)(double seconds) = nullptr;             // while the TCP connect waits
+    void (*lost)() = nullptr;                                 // the link broke, reconnecting is on
 };
 extern LinkHooks linkHooks;
 
@@ -17,6 +19,9 @@ void ShowLinkStatus(const char *text);
 void BringConnectionPanelToFront();
 void LinkMessage(const char *title, const char *text);
 void LinkWaitCursor(int on);
+void LinkConnecting(double seconds);
+// Shows `status` and tells the window the link broke.
+void LinkLost(const char *status);
 
 // Recorded on every call (tests read them).
 extern char linkStatusText[64];

@@ -39,6 +39,7 @@ double tstart, tdiff;
 double answerTimeout = answerTimeoutDefault;
 
 bool linkTrace;
+bool reconnectAutomatically;
 char linkTracePath[256] = "LinkTrace.txt";
 
 namespace {
@@ -146,7 +147,8 @@ int OpenTcpLink(SensorLink &link, const std::string &host, int port, std::string
     link.protocol = PROTOCOL_TCP;
     LinkWaitCursor(1);
     unsigned handle = 0;
-    const int result = ConnectToTCPServer(&handle, port, host.c_str(), ClientTCPCB, &link, tcpConnectTimeoutMs);
+    const int result = ConnectToTCPServer(&handle, port, host.c_str(), ClientTCPCB, &link, tcpConnectTimeoutMs,
+                                          &link == &mainLink ? LinkConnecting : nullptr);
     LinkWaitCursor(0);
     if (result < 0) {
         if (reason)
@@ -198,7 +200,9 @@ int ClientTCPCB(unsigned handle, int event, int /*error*/, void *callbackData)
         // Cleared before the popup: its nested event loop may run an exchange.
         link.conversation = 0;
         link.tcpcon = 0;
-        if (&link == &mainLink)
+        if (&link == &mainLink && reconnectAutomatically)
+            LinkLost("Server has closed connection: reconnecting");
+        else if (&link == &mainLink)
             LinkMessage("TCP Client", "Server has closed connection!");
         return 0;
     }

@@ -71,6 +71,11 @@ inline constexpr unsigned tcpCallbackReadTimeoutMs = 5000;
 inline constexpr double comPortTimeout = 2.0;
 inline constexpr int comQueueSize = 1024;
 
+// On: a lost link is opened again by the window instead of ending what runs (no popup when the
+// server closes the conversation). Off: a lost link stays lost until the operator connects.
+extern bool reconnectAutomatically;
+inline constexpr double reconnectIntervalSeconds = 2.0;
+
 // Traffic trace: timestamped hex of every frame in and out, appended to linkTracePath.
 extern bool linkTrace;
 extern char linkTracePath[256];

@@ -1,5 +1,6 @@
 #include "linkui/connect.h"
 #include "app/infotexts.h"
+#include "app/settings.h"
 #include "app/startup.h"
 #include "link/frame.h"
 #include "link/ops.h"
@@ -20,10 +21,13 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QCoreApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 char version[versionSize + 1];
 
@@ -60,20 +64,82 @@ void SetLinkButtonsDimmed(bool dimmed)
     SetCtrlDimmed(interfacepanel, INTERFACEP_CHANGEBAUDRATE, dimmed);
 }
 
-// The COM number means little on Linux: the device it stands for is shown beside it.
-int comDevicePanel, comDeviceText;
+// The COM number means little on Linux: the device it stands for is chosen and shown by name.
+std::vector<SerialDevice> devicesListed;
+std::string chosenDevice; // what the operator chose or the settings held; empty: the default mapping
+const int typedPathItem = -1;
+const double deviceLookSeconds = 0.25, deviceRefreshSeconds = 2.0;
+
+bool SameDevice(const std::string &a, const std::string &b)
+{
+    if (a == b)
+        return true;
+    std::error_code ec1, ec2;
+    const auto ca = std::filesystem::canonical(a, ec1), cb = std::filesystem::canonical(b, ec2);
+    return !ec1 && !ec2 && ca == cb;
+}
 
 void ShowComDevice()
 {
-    if (comDevicePanel != interfacepanel) {
-        int top, left;
-        GetCtrlPos(interfacepanel, INTERFACEP_SELECTCOMPORT, &top, &left);
-        comDevicePanel = interfacepanel;
-        comDeviceText = NewTextMessage(interfacepanel, top + 3, left + 76, "");
-    }
     const std::string path = ComDevicePath(GetCtrlInt(interfacepanel, INTERFACEP_SELECTCOMPORT));
-    SetCtrlLabel(interfacepanel, comDeviceText, path.empty() ? "(no device)" : path);
-    SetCtrlVisible(interfacepanel, comDeviceText, IsCtrlVisible(interfacepanel, INTERFACEP_SELECTCOMPORT));
+    SetCtrlVal(interfacepanel, INTERFACEP_DEVICEPATH, path);
+    int item = typedPathItem;
+    for (size_t i = 0; i < devicesListed.size(); i++)
+        if (!path.empty() && SameDevice(devicesListed[i].path, path))
+            item = static_cast<int>(i);
+    SetCtrlVal(interfacepanel, INTERFACEP_DEVICE, item);
+    const bool rs232 = IsCtrlVisible(interfacepanel, INTERFACEP_SELECTCOMPORT);
+    for (int control : {INTERFACEP_DEVICE, INTERFACEP_DEVICEPATH, INTERFACEP_REFRESH})
+        SetCtrlVisible(interfacepanel, control, rs232);
+}
+
+void RefreshDeviceList()
+{
+    std::vector<SerialDevice> found = ListSerialDevices();
+    std::vector<std::string> labels;
+    for (const SerialDevice &d : found)
+        labels.push_back(SerialDeviceLabel(d));
+    bool same = RingItemCount(interfacepanel, INTERFACEP_DEVICE) == int(labels.size()) + 1;
+    for (size_t i = 0; same && i < labels.size(); i++)
+        same = RingItemLabel(interfacepanel, INTERFACEP_DEVICE, int(i) + 1) == labels[i];
+    devicesListed = std::move(found);
+    if (!same) {
+        RingDeleteItems(interfacepanel, INTERFACEP_DEVICE, 0, -1);
+        RingInsertItem(interfacepanel, INTERFACEP_DEVICE, -1,
+                       labels.empty() ? "(none found)" : "(typed path)", typedPathItem);
+        for (size_t i = 0; i < labels.size(); i++)
+            RingInsertItem(interfacepanel, INTERFACEP_DEVICE, -1, labels[i], int(i));
+    }
+    ShowComDevice();
+}
+
+// Puts `path` behind the panel's COM number for this run; ACCEPT keeps it for the next start.
+void ChooseDevice(const std::string &path)
+{
+    chosenDevice = path;
+    SetComDevicePath(GetCtrlInt(interfacepanel, INTERFACEP_SELECTCOMPORT), path);
+    ShowComDevice();
+}
+
+// Adapters come and go: while the panel shows, the list is looked at again every 2 s, and at
+// once when the panel comes to the front.
+void WatchDevicesWhileShown()
+{
+    static QTimer *timer;
+    if (timer)
+        return;
+    timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [] {
+        static bool wasShown;
+        static double lastLook;
+        const bool shown = interfacepanel > 0 && IsPanelVisible(interfacepanel);
+        if (shown && !OperationRunning() && (!wasShown || Timer() - lastLook >= deviceRefreshSeconds)) {
+            lastLook = Timer();
+            RefreshDeviceList();
+        }
+        wasShown = shown;
+    });
+    timer->start(static_cast<int>(deviceLookSeconds * 1000));
 }
 
 // Why the port or the server could not be opened, as the system put it: the status field only
@@ -105,9 +171,9 @@ void ShowLinkReason(const std::string &reason)
 {
     if (linkReasonPanel != interfacepanel) {
         int top, left;
-        GetCtrlPos(interfacepanel, INTERFACEP_ID, &top, &left);
+        GetCtrlPos(interfacepanel, INTERFACEP_STATUS, &top, &left);
         linkReasonPanel = interfacepanel;
-        linkReasonText = NewTextMessage(interfacepanel, top + 28, 8, "");
+        linkReasonText = NewTextMessage(interfacepanel, top + 30, 8, "");
         SetCtrlColor(interfacepanel, linkReasonText, COLOR_TEXT, linkReasonColour);
     }
     SetCtrlLabel(interfacepanel, linkReasonText, WrapWords(reason, linkReasonLineChars));
@@ -240,6 +306,14 @@ void SaveCommunicationSettings()
     s.server = ipBuf;
     s.portText = portNumStr;
     SaveFileOrWarn(conSettingsFileName, FormatComSettings(s));
+    // Kept apart from the five lines, which older versions read; by its by-id name, which
+    // survives replugging and renumbering.
+    auto settings = ReadSettings();
+    if (chosenDevice.empty())
+        settings.erase(KEY_COM_DEVICE);
+    else
+        settings[KEY_COM_DEVICE] = StableDevicePath(chosenDevice);
+    WriteSettings(settings);
 }
 
 void GetConnectionSettingsFromFile()
@@ -264,6 +338,11 @@ void GetConnectionSettingsFromFile()
         SetCtrlVal(interfacepanel, INTERFACEP_IPADRESS, std::string(ipBuf));
         SetCtrlVal(interfacepanel, INTERFACEP_PORTNUMBER, std::string(portNumStr));
     }
+    const auto settings = ReadSettings();
+    const auto device = settings.find(KEY_COM_DEVICE);
+    chosenDevice = device == settings.end() ? std::string() : device->second;
+    if (!chosenDevice.empty())
+        SetComDevicePath(comport, chosenDevice);
 }
 
 void LoadServerList()
@@ -306,7 +385,12 @@ void InitConnectPanel()
     SetCtrlVisible(interfacepanel, INTERFACEP_CHANGEBAUDRATE, rs232);
     ComboSetVisible(interfacepanel, INTERFACEP_IPADRESS, !rs232);
     SetCtrlVisible(interfacepanel, INTERFACEP_PORTNUMBER, !rs232);
-    ShowComDevice();
+    reconnectAutomatically = GetCtrlInt(interfacepanel, INTERFACEP_RECONNECT) != 0;
+    WatchDevicesWhileShown();
+    if (RingItemCount(interfacepanel, INTERFACEP_DEVICE) == 0)
+        RefreshDeviceList();
+    else
+        ShowComDevice();
 }
 
 void TryToConnect()
@@ -321,10 +405,16 @@ void TryToConnect()
     const bool rs232 = comprotocol == PROTOCOL_RS232;
     SetCtrlVisible(datapanel, DATAP_COMPORT, rs232);
     SetCtrlVisible(datapanel, DATAP_SERVER, !rs232);
-    if (rs232)
+    if (rs232) {
         InitRS232();
-    else
+    } else {
+        // The connect processes events: CANCEL (or Esc) takes the place of the button meanwhile.
+        SetCtrlVisible(interfacepanel, INTERFACEP_TRYTOCONNECT, false);
+        SetCtrlVisible(interfacepanel, INTERFACEP_CANCEL, true);
         InitTCP_IP();
+        SetCtrlVisible(interfacepanel, INTERFACEP_CANCEL, false);
+        SetCtrlVisible(interfacepanel, INTERFACEP_TRYTOCONNECT, true);
+    }
     std::string reason;
     if (ret < 0)
         reason = rs232 ? ComLastErrorText(comport) : TcpLastErrorText();
@@ -359,6 +449,75 @@ void ChangeBaudrate()
         MessagePopup("INFO!", "Success! \n\nConfirme new Baudrate \nwith EEPROM and SEND.");
 }
 
+// ---- reconnecting -----------------------------------------------------------------------------
+
+namespace {
+
+// With the settings of the last connect, not what the panel shows now.
+int ReopenLink(std::string *reason)
+{
+    if (comprotocol == PROTOCOL_RS232)
+        return OpenSerialLink(mainLink, comport, std::string(), BaudRateOf(baudrate), reason);
+    return OpenTcpLink(mainLink, ipBuf, portNum, reason);
+}
+
+// Waits with events processed; false as soon as the loop is stopped or reconnecting switched off.
+bool WaitToReconnect(double seconds)
+{
+    const double end = Timer() + seconds;
+    for (double left = seconds; left > 0; left = end - Timer()) {
+        if (sensor::poll != 1 || !reconnectAutomatically)
+            return false;
+        WaitForEvents(left);
+    }
+    return sensor::poll == 1 && reconnectAutomatically;
+}
+
+} // namespace
+
+bool ReconnectLink(int &attempt)
+{
+    for (;;) {
+        if (sensor::poll != 1 || !reconnectAutomatically)
+            return false;
+        if (attempt > 0 && !WaitToReconnect(reconnectIntervalSeconds))
+            return false;
+        ++attempt;
+        const std::string status = "link lost: reconnecting (" + std::to_string(attempt) + ")";
+        ShowLinkStatus(status.c_str());
+        std::string reason;
+        const bool opened = ReopenLink(&reason) >= 0;
+        ShowLinkReason(reason);
+        if (opened)
+            return true;
+        ShowLinkStatus(status.c_str()); // the connect showed its own progress meanwhile
+    }
+}
+
+void ReconnectWhenIdle()
+{
+    static QTimer *timer;
+    if (!timer) {
+        timer = new QTimer(qApp);
+        QObject::connect(timer, &QTimer::timeout, [] {
+            if (!reconnectAutomatically || comprotocol != PROTOCOL_TCP || tcpcon > 0) {
+                timer->stop();
+                return;
+            }
+            if (OperationRunning())
+                return; // what runs reconnects by itself
+            std::string reason;
+            if (ReopenLink(&reason) >= 0) {
+                timer->stop();
+                ShowLinkStatus("reconnected");
+            }
+            ShowLinkReason(reason);
+        });
+    }
+    if (!OperationRunning() && !timer->isActive())
+        timer->start(static_cast<int>(reconnectIntervalSeconds * 1000));
+}
+
 // ---- callbacks ---------------------------------------------------------------------------------
 
 int CBF_EditCommunicationProtocol(int, int, int event, void *, int, int)
@@ -374,6 +533,7 @@ int CBF_EditSelectComPort(int, int, int event, void *, int, int)
 {
     if (event == EVENT_COMMIT) {
         SetLinkButtonsDimmed(true);
+        chosenDevice.clear(); // another number stands for its own device until one is chosen
         ShowComDevice();
     }
     return InfoCallback(event, InfoEditConnect);
@@ -436,4 +596,41 @@ int CBF_ButtonChangeBaudrate(int, int, int event, void *, int, int)
         SetButtonsDimmed(0);
     }
     return InfoCallback(event, InfoButtonChangeBaudrate);
+}
+
+int CBF_RingDevice(int, int, int event, void *, int, int)
+{
+    if (event == EVENT_COMMIT) {
+        const int item = GetCtrlInt(interfacepanel, INTERFACEP_DEVICE);
+        if (item >= 0 && item < int(devicesListed.size()))
+            ChooseDevice(devicesListed[item].path);
+        SetLinkButtonsDimmed(true);
+    }
+    return InfoCallback(event, InfoRingDevice);
+}
+
+int CBF_StringDevicePath(int, int, int event, void *, int, int)
+{
+    if (event == EVENT_COMMIT) {
+        ChooseDevice(GetCtrlString(interfacepanel, INTERFACEP_DEVICEPATH));
+        SetLinkButtonsDimmed(true);
+    }
+    return InfoCallback(event, InfoStringDevicePath);
+}
+
+int CBF_ButtonRefresh(int, int, int event, void *, int, int)
+{
+    return OnCommit(event, RefreshDeviceList, InfoButtonRefresh);
+}
+
+int CBF_ButtonCancelConnect(int, int, int event, void *, int, int)
+{
+    return OnCommit(event, CancelTCPConnect, InfoButtonCancelConnect);
+}
+
+int CBF_SwitchReconnect(int, int, int event, void *, int, int)
+{
+    if (event == EVENT_COMMIT)
+        reconnectAutomatically = GetCtrlInt(interfacepanel, INTERFACEP_RECONNECT) != 0;
+    return InfoCallback(event, InfoSwitchReconnect);
 }

@@ -13,6 +13,15 @@ inline constexpr int maxServers = 10;          // entries of the server list
 inline constexpr int serverRecordSize = 100;   // bytes of one server list record, line end excluded
 inline constexpr int maxServerText = serverRecordSize - 1; // a record keeps at least one zero byte
 inline constexpr int settingsNumberChars = 100; // a numeric settings line is read from this many characters
+// Program setting: the device behind the COM number, as typed or chosen (its by-id name if any).
+inline constexpr const char *KEY_COM_DEVICE = "ComDevice";
+
+// A loop whose exchange failed, with reconnecting on: reopens the link with the last settings,
+// every 2 s, telling the operator, until it opens (true: ask the sensor again) or reconnecting is
+// switched off or the loop stopped (false). `attempt` counts on from the caller's last call.
+bool ReconnectLink(int &attempt);
+// The server closed the conversation while no operation runs: reopen it every 2 s until it opens.
+void ReconnectWhenIdle();
 
 void InitConnectPanel();
 void TryToConnect();

@@ -6,7 +6,9 @@
 #include "display/livedisplay.h"
 #include "link/frame.h"
 #include "link/packet.h"
+#include "link/hooks.h"
 #include "link/transport.h"
+#include "linkui/connect.h"
 #include "panels/navigation.h"
 #include "panels/panelvalues.h"
 #include "platform/events.h"
@@ -42,15 +44,22 @@ void RunDataLoop(void (*showFrame)())
 {
     FlushLink();
     sensor::poll = 1;
+    int reconnects = 0; // attempts since the sensor last answered
     while (sensor::poll == 1) {
         order = CMD_GET_DATA;
         FillTxBuf(CMD_GET_DATA, 0, 0, 0);
         GetDataFrame();
+        if (bytesToRead != 0 && ReconnectLink(reconnects))
+            continue;
         const double pauseEnd = Timer() + framePause;
-        if (bytesToRead != 0)
+        if (bytesToRead != 0) {
             SetPopupTimeout();
-        else
+        } else {
+            if (reconnects > 0)
+                ShowLinkStatus(version[0] ? version : "reconnected");
+            reconnects = 0;
             showFrame();
+        }
         PauseUntil(pauseEnd);
     }
 }

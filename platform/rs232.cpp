@@ -112,12 +112,14 @@ int OpenComConfig(int port, long baud, int parity, int dataBits, int stopBits, i
     if (!serial->open(QIODevice::ReadWrite)) {
         switch (serial->error()) {
         case QSerialPort::DeviceNotFoundError:
-            return Fail(port, RS232_NO_PORT_FOUND, path + ": no such device (is the adapter plugged in?)");
-        case QSerialPort::PermissionError:
+            return Fail(port, RS232_NO_PORT_FOUND, path + ": no such device (unplugged?)");
+        case QSerialPort::PermissionError: {
             if (access(path.c_str(), R_OK | W_OK) != 0)
                 return Fail(port, RS232_CANNOT_OPEN,
                             path + ": permission denied (add the user to the dialout group and log in again)");
-            return Fail(port, RS232_CANNOT_OPEN, path + ": busy (in use by another program)");
+            const std::string holder = PortHolderText(path);
+            return Fail(port, RS232_CANNOT_OPEN, path + ": " + (holder.empty() ? "busy (in use by another program)" : holder));
+        }
         case QSerialPort::OpenError:
             return Fail(port, RS232_CANNOT_OPEN, path + ": already open");
         default:

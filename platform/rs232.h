@@ -2,6 +2,7 @@
 // Serial ports by COM number, over QSerialPort. Results follow the RS-232 error table of the
 // program: 0 or a positive count = success, negative = failure.
 #include <string>
+#include <vector>
 
 enum Rs232Error {
     RS232_UNKNOWN_SYSTEM_ERROR = -1,
@@ -31,3 +32,27 @@ void SetComDevicePath(int port, const std::string &path);
 // Human-readable reason of the last failed open, "device: reason (hint)" (permission: names the
 // dialout group); empty once the port opened.
 std::string ComLastErrorText(int port);
+
+// ---- serial devices by name --------------------------------------------------------------------
+struct SerialDevice {
+    std::string path;         // /dev/ttyUSB0
+    std::string description;
+    std::string manufacturer;
+    std::string serialNumber;
+    std::string stablePath;   // its /dev/serial/by-id name, else path
+};
+// Where the system describes its devices; tests point these at a tree of their own.
+extern std::string serialSysRoot;               // /sys
+extern std::string serialByIdDir;               // /dev/serial/by-id
+extern std::vector<std::string> serialLockDirs; // where UUCP lock files LCK..name are kept
+// The serial ports that exist, by path, without ttyS nodes that have no UART behind them.
+std::vector<SerialDevice> ListSerialDevices();
+// True when sysRoot/class/tty/name has no driver, or is a serial-core port where no UART answered.
+bool IsPhantomSerialDevice(const std::string &sysRoot, const std::string &name);
+// "/dev/ttyUSB0 (FT232R USB UART, FTDI, S/N A50285BI)"
+std::string SerialDeviceLabel(const SerialDevice &device);
+// The by-id name of the device behind path (it survives replugging), else path itself.
+std::string StableDevicePath(const std::string &path);
+// Which other process holds the device, from its lock file or /proc: "in use by minicom (PID 1234)";
+// empty when none is found.
+std::string PortHolderText(const std::string &path);

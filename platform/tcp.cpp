@@ -1,7 +1,9 @@
 #include "platform/tcp.h"
+#include "platform/events.h"
 
 #include <QMetaObject>
 #include <QTcpSocket>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -15,6 +17,8 @@ struct Conversation {
 std::map<unsigned, Conversation> conversations;
 unsigned nextHandle = 1;
 std::string lastConnectError;
+bool connectCancelled;
+const double connectTickSeconds = 0.1;
 
 int ConnectFailed(const std::string &where, int result, const std::string &reason)
 {
@@ -68,17 +72,32 @@ void DeliverDisconnect(unsigned handle)
 } // namespace
 
 int ConnectToTCPServer(unsigned *handle, int port, const char *host, TcpCallback cb, void *callbackData,
-                       unsigned timeoutMs)
+                       unsigned timeoutMs, void (*waiting)(double elapsedSeconds))
 {
     const std::string where = std::string(host && *host ? host : "(no server)") + ":" + std::to_string(port);
     if (!handle || !host || !*host || port <= 0 || port > 65535 || !cb)
         return ConnectFailed(where, TCP_INVALID_PARAMETER, "no valid server and port (port 1 to 65535)");
     auto *s = new QTcpSocket;
     s->connectToHost(QString::fromUtf8(host), static_cast<quint16>(port));
-    if (!s->waitForConnected(static_cast<int>(timeoutMs))) {
-        const auto err = s->error();
+    // Waited for with events processed, so the window paints and the operator can cancel.
+    connectCancelled = false;
+    const double start = Timer(), limit = timeoutMs / 1000.0;
+    for (;;) {
+        const double elapsed = Timer() - start;
+        if (s->state() == QAbstractSocket::ConnectedState || s->state() == QAbstractSocket::UnconnectedState ||
+            connectCancelled || elapsed >= limit)
+            break;
+        if (waiting)
+            waiting(elapsed);
+        WaitForEvents(std::min(connectTickSeconds, limit - elapsed));
+    }
+    if (s->state() != QAbstractSocket::ConnectedState) {
+        const auto err = s->state() == QAbstractSocket::UnconnectedState ? s->error() : QAbstractSocket::SocketTimeoutError;
         const std::string text = s->errorString().toStdString();
-        delete s;
+        s->abort();
+        s->deleteLater();
+        if (connectCancelled)
+            return ConnectFailed(where, TCP_NO_CONNECTION, "connecting cancelled");
         switch (err) {
         case QAbstractSocket::SocketTimeoutError:
             return ConnectFailed(where, TCP_TIMEOUT,
@@ -104,6 +123,11 @@ int ConnectToTCPServer(unsigned *handle, int port, const char *host, TcpCallback
     QObject::connect(s, &QTcpSocket::disconnected, s, [h] { DeliverDisconnect(h); }, Qt::QueuedConnection);
     *handle = h;
     return 0;
+}
+
+void CancelTCPConnect()
+{
+    connectCancelled = true;
 }
 
 std::string TcpLastErrorText()

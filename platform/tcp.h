@@ -18,9 +18,13 @@ enum TcpError {
 
 typedef int (*TcpCallback)(unsigned handle, int event, int error, void *callbackData);
 
-// Connects within timeoutMs; on success stores a non-zero handle in *handle and returns 0.
+// Connects within timeoutMs; on success stores a non-zero handle in *handle and returns 0. Events
+// are processed meanwhile; `waiting` (may be null) is called about ten times a second with the
+// seconds spent so far.
 int ConnectToTCPServer(unsigned *handle, int port, const char *host, TcpCallback cb, void *callbackData,
-                       unsigned timeoutMs);
+                       unsigned timeoutMs, void (*waiting)(double elapsedSeconds) = nullptr);
+// Ends a running ConnectToTCPServer at once; it returns TCP_NO_CONNECTION.
+void CancelTCPConnect();
 // Human-readable reason of the last failed ConnectToTCPServer, "host:port: reason (hint)";
 // empty after a successful one.
 std::string TcpLastErrorText();

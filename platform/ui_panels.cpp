@@ -117,7 +117,8 @@ private:
     int control_;
 };
 
-// F9..F12 act anywhere in the window of the panel that carries the key.
+// F9..F12 and Esc act anywhere in the window of the panel that carries the key, while its
+// control is visible and usable.
 class ShortcutKeys : public QObject {
 protected:
     bool eventFilter(QObject *obj, QEvent *e) override
@@ -125,9 +126,15 @@ protected:
         if (e->type() != QEvent::KeyPress || !obj->isWidgetType())
             return false;
         auto *ke = static_cast<QKeyEvent *>(e);
-        if (ke->key() < Qt::Key_F9 || ke->key() > Qt::Key_F12 || (ke->modifiers() & ~Qt::KeypadModifier))
+        if (ke->modifiers() & ~Qt::KeypadModifier)
             return false;
-        const QString key = QString("F%1").arg(ke->key() - Qt::Key_F1 + 1);
+        QString key;
+        if (ke->key() >= Qt::Key_F9 && ke->key() <= Qt::Key_F12)
+            key = QString("F%1").arg(ke->key() - Qt::Key_F1 + 1);
+        else if (ke->key() == Qt::Key_Escape)
+            key = "Esc";
+        else
+            return false;
         QWidget *win = static_cast<QWidget *>(obj)->window();
         for (auto &[handle, p] : panels) {
             if (!p->w || p->w->window() != win || !p->res)

@@ -2,15 +2,26 @@
 // identification text, the baud-rate change, the settings file and the server list.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
 #include <QTemporaryDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include "app/settings.h"
 #include "linkui/connect.h"
 #include "link/frame.h"
 #include "link/transport.h"
@@ -19,6 +30,7 @@
 #include "platform/popup.h"
 #include "platform/rs232.h"
 #include "platform/ui.h"
+#include "platform/uiwidgets.h"
 #include "support/program_panels.h"
 #include "support/sim_process.cpp"
 #include "uir_ids.h"
@@ -59,13 +71,11 @@ bool Dimmed(int control) { return IsCtrlDimmed(interfacepanel, control); }
 
 void Commit(int panel, int control) { CallCtrlCallback(panel, control, EVENT_COMMIT); }
 
-// A visible text on the connection panel reads `text` (the device beside the COM number).
-bool PanelShowsText(const std::string &text)
+// The device the connection panel shows for its COM number; "" when the device rows are hidden.
+std::string ShownDevice()
 {
-    for (int control : PanelControls(interfacepanel))
-        if (IsCtrlVisible(interfacepanel, control) && GetCtrlLabel(interfacepanel, control) == text)
-            return true;
-    return false;
+    return IsCtrlVisible(interfacepanel, INTERFACEP_DEVICEPATH) ? GetCtrlString(interfacepanel, INTERFACEP_DEVICEPATH)
+                                                                 : std::string();
 }
 
 // The visible text on the connection panel that mentions `part`, its lines joined; "" when none.
@@ -78,6 +88,44 @@ std::string ShownTextWith(const std::string &part)
             return text;
     }
     return std::string();
+}
+
+
+QWidget *Widget(int panel, int control)
+{
+    uitk::Ctrl *c = uitk::FindCtrl(panel, control);
+    return c ? c->w : nullptr;
+}
+
+// As the operator does it: a click on the button.
+void ClickOn(int panel, int control)
+{
+    QWidget *w = Widget(panel, control);
+    ASSERT_TRUE(w && w->isVisible()) << CtrlName(panel, control);
+    QTest::mouseClick(w, Qt::LeftButton);
+}
+
+void Click(int control)
+{
+    ClickOn(interfacepanel, control);
+}
+
+// Types `text` over what the field holds and presses Enter.
+void Type(int control, const std::string &text)
+{
+    auto *edit = qobject_cast<QLineEdit *>(Widget(interfacepanel, control));
+    ASSERT_TRUE(edit);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromStdString(text));
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void Symlink(const std::string &target, const std::string &link)
+{
+    std::error_code ec;
+    std::filesystem::remove(link, ec);
+    std::filesystem::create_symlink(target, link);
 }
 
 std::vector<std::string> ServerEntries()
@@ -150,10 +198,11 @@ protected:
 
     static int Code(const SimFrame &f) { return f.bytes.size() == 36 ? uint8_t(f.bytes[2]) * 256 + uint8_t(f.bytes[3]) : -1; }
 
-    int CountRequests(uint16_t code)
+    int CountRequests(uint16_t code) { return CountRequests(sim, code); }
+    static int CountRequests(SimProcess &from, uint16_t code)
     {
         int n = 0;
-        for (const SimFrame &f : sim.Log())
+        for (const SimFrame &f : from.Log())
             n += !f.tx && Code(f) == code;
         return n;
     }
@@ -268,7 +317,7 @@ TEST_F(Connect, SettingsFileRateOpensThePortAtThatRate)
     GetConnectionSettingsFromFile();
     InitConnectPanel();
     EXPECT_EQ(GetCtrlInt(interfacepanel, INTERFACEP_SELECTBAUDRATE), 3);
-    EXPECT_TRUE(PanelShowsText(sim.ptyPath));
+    EXPECT_EQ(ShownDevice(), sim.ptyPath);
     EXPECT_EQ(GetCtrlString(interfacepanel, INTERFACEP_IPADRESS), "sensor.example");
     EXPECT_EQ(GetCtrlString(interfacepanel, INTERFACEP_PORTNUMBER), "4001");
 
@@ -356,8 +405,9 @@ TEST_F(Connect, ProtocolRingShowsItsControls)
         EXPECT_EQ(IsCtrlVisible(interfacepanel, INTERFACEP_CHANGEBAUDRATE), c.rs232Visible);
         EXPECT_EQ(IsCtrlVisible(interfacepanel, INTERFACEP_IPADRESS), !c.rs232Visible);
         EXPECT_EQ(IsCtrlVisible(interfacepanel, INTERFACEP_PORTNUMBER), !c.rs232Visible);
-        EXPECT_EQ(PanelShowsText(ComDevicePath(GetCtrlInt(interfacepanel, INTERFACEP_SELECTCOMPORT))),
-                  c.rs232Visible);
+        EXPECT_EQ(ShownDevice(), c.rs232Visible ? ComDevicePath(GetCtrlInt(interfacepanel, INTERFACEP_SELECTCOMPORT))
+                                                : std::string());
+        EXPECT_EQ(IsCtrlVisible(interfacepanel, INTERFACEP_DEVICE), c.rs232Visible);
         EXPECT_TRUE(Dimmed(INTERFACEP_ACCEPT));
         EXPECT_TRUE(Dimmed(INTERFACEP_CHANGEBAUDRATE));
     }
@@ -437,6 +487,353 @@ TEST_F(Connect, IdentificationTextGoesToTheBigDisplaysAndRecorder)
     EXPECT_EQ(GetCtrlString(recpanel, RECP_ID), "Line 3, station 2");
 }
 
+
+// The operator types the device; what is kept is the name that survives replugging: its by-id
+// link when there is one, else the path as typed. The next start maps the COM number to it again.
+TEST_F(Connect, TypedDeviceConnectsAndIsKeptByItsStableName)
+{
+    ASSERT_TRUE(sim.Start(false, true, {"--id", kSimId})) << sim.error.toStdString();
+    QTemporaryDir dev;
+    const std::string byId = dev.filePath("by-id").toStdString();
+    std::filesystem::create_directory(byId);
+    const std::string stable = byId + "/usb-Tinctor_Sim_4711-if00-port0";
+    const std::string ownLink = dev.filePath("sensor-line").toStdString();
+    Symlink(sim.ptyPath, ownLink);
+    serialByIdDir = byId;
+    const struct {
+        const char *what;
+        std::string typed;
+        bool byIdExists;
+        std::string kept;
+    } cases[] = {
+        {"pseudo-terminal with a by-id link", sim.ptyPath, true, stable},
+        {"a link of the operator's own", ownLink, false, ownLink},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(stable);
+        if (c.byIdExists)
+            Symlink(sim.ptyPath, stable);
+        SetComDevicePath(kSimCom, "");
+        SetControls(0, kSimCom, 1, "127.0.0.1", "10001");
+        ShowChildPanelTab(1);
+        ASSERT_NO_FATAL_FAILURE(Type(INTERFACEP_DEVICEPATH, c.typed));
+        EXPECT_EQ(ComDevicePath(kSimCom), c.typed);
+        ASSERT_NO_FATAL_FAILURE(Click(INTERFACEP_TRYTOCONNECT));
+        ExpectConnected();
+        ASSERT_NO_FATAL_FAILURE(Click(INTERFACEP_ACCEPT));
+        // The five lines are those older versions read; the device has a key of its own.
+        EXPECT_EQ(FileBytes(conSettingsFileName), "0\n" + std::to_string(kSimCom) + "\n1\n127.0.0.1\n10001\n");
+        EXPECT_EQ(ReadSettings()[KEY_COM_DEVICE], c.kept);
+
+        SetComDevicePath(kSimCom, "");
+        GetConnectionSettingsFromFile();
+        InitConnectPanel();
+        EXPECT_EQ(ComDevicePath(kSimCom), c.kept);
+        EXPECT_EQ(ShownDevice(), c.kept);
+        ShowChildPanelTab(1);
+        ASSERT_NO_FATAL_FAILURE(Click(INTERFACEP_TRYTOCONNECT));
+        ExpectConnected();
+    }
+    serialByIdDir = "/dev/serial/by-id";
+}
+
+// ttyS nodes exist for every 8250 slot the kernel reserves; only those with a UART behind them
+// are offered.
+TEST(SerialDevices, PhantomPortsAreLeftOut)
+{
+    QTemporaryDir sys;
+    const std::string root = sys.path().toStdString();
+    const struct {
+        const char *name;
+        bool driver;
+        const char *type; // serial-core port type, nullptr: no such attribute
+        bool phantom;
+    } cases[] = {
+        {"ttyS0", true, "4", false},    // a 16550A answered
+        {"ttyS1", true, "0", true},     // slot without a UART
+        {"ttyS2", false, nullptr, true}, // no driver at all
+        {"ttyUSB0", true, nullptr, false},
+        {"ttyACM0", true, nullptr, false},
+    };
+    for (const auto &c : cases) {
+        const std::string dir = root + "/class/tty/" + c.name;
+        std::filesystem::create_directories(dir + (c.driver ? "/device/driver" : ""));
+        if (c.type)
+            std::ofstream(dir + "/type") << c.type << "\n";
+    }
+    for (const auto &c : cases)
+        EXPECT_EQ(IsPhantomSerialDevice(root, c.name), c.phantom) << c.name;
+    EXPECT_TRUE(IsPhantomSerialDevice(root, "ttyS9")); // not in sysfs at all
+
+    // This machine's own list holds no phantom either.
+    for (const SerialDevice &d : ListSerialDevices())
+        EXPECT_FALSE(IsPhantomSerialDevice("/sys", std::filesystem::path(d.path).filename().string())) << d.path;
+}
+
+// REFRESH lists the ports that exist; stepping through the list with the keyboard puts each
+// behind the COM number.
+TEST_F(Connect, DeviceListOffersThePortsThatExist)
+{
+    SetControls(0, kSimCom, 1, "127.0.0.1", "10001");
+    ShowChildPanelTab(1);
+    ASSERT_NO_FATAL_FAILURE(Click(INTERFACEP_REFRESH));
+    const std::vector<SerialDevice> devices = ListSerialDevices();
+    ASSERT_EQ(RingItemCount(interfacepanel, INTERFACEP_DEVICE), int(devices.size()) + 1);
+    QWidget *ring = Widget(interfacepanel, INTERFACEP_DEVICE);
+    ring->setFocus();
+    for (const SerialDevice &d : devices) {
+        QTest::keyClick(ring, Qt::Key_Down);
+        EXPECT_EQ(ShownDevice(), d.path);
+        EXPECT_EQ(ComDevicePath(kSimCom), d.path);
+        EXPECT_TRUE(Dimmed(INTERFACEP_ACCEPT));
+    }
+    SetComDevicePath(kSimCom, "");
+}
+
+// The port is held by another program that left its lock file: the panel says which one; once
+// it has gone, the same port opens.
+TEST_F(Connect, PortHeldByAnotherProgramNamesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSim(false));
+    QProcess holder;
+    holder.start("sh", {"-c", "exec 3<>\"$0\"; exec sleep 60", QString::fromStdString(sim.ptyPath)});
+    ASSERT_TRUE(holder.waitForStarted());
+    const std::string pid = std::to_string(holder.processId());
+    const QDeadlineTimer deadline(5000);
+    while (FileBytes("/proc/" + pid + "/comm") != "sleep\n" && !deadline.hasExpired())
+        QTest::qWait(10);
+    std::string lockName = sim.ptyPath.substr(std::string("/dev/").size());
+    std::replace(lockName.begin(), lockName.end(), '/', '_');
+    const std::string lock = "/var/lock/LCK.." + lockName;
+    WriteFileBytes(lock, pid + "\nsleep\n");
+
+    SetControls(0, kSimCom, 1, "127.0.0.1", "10001");
+    ShowChildPanelTab(1);
+    ASSERT_NO_FATAL_FAILURE(Click(INTERFACEP_TRYTOCONNECT));
+    ExpectTimedOut();
+    EXPECT_NE(ShownTextWith(sim.ptyPath + ": in use by sleep (PID " + pid + ")"), "");
+
+    holder.kill();
+    holder.waitForFinished();
+    std::filesystem::remove(lock);
+    ShowChildPanelTab(1);
+    ASSERT_NO_FATAL_FAILURE(Click(INTERFACEP_TRYTOCONNECT));
+    ExpectConnected();
+}
+
+// The adapter is pulled while connected and comes back under the same name: the next connect
+// opens it again, without a restart.
+TEST_F(Connect, UnpluggedPortSaysSoAndReopens)
+{
+    QTemporaryDir dev;
+    const std::string link = dev.filePath("ttyUSB-sensor").toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartSim(false));
+    Symlink(sim.ptyPath, link);
+    SetComDevicePath(kSimCom, link);
+    SetControls(0, kSimCom, 1, "127.0.0.1", "10001");
+    ShowChildPanelTab(1);
+    ASSERT_NO_FATAL_FAILURE(Click(INTERFACEP_TRYTOCONNECT));
+    ExpectConnected();
+
+    sim.Stop();
+    ShowChildPanelTab(1);
+    ASSERT_NO_FATAL_FAILURE(Click(INTERFACEP_TRYTOCONNECT));
+    ExpectTimedOut();
+    EXPECT_NE(ShownTextWith(link + ": no such device (unplugged?)"), "");
+
+    ASSERT_NO_FATAL_FAILURE(StartSim(false));
+    Symlink(sim.ptyPath, link);
+    SetComDevicePath(kSimCom, link);
+    ShowChildPanelTab(1);
+    ASSERT_NO_FATAL_FAILURE(Click(INTERFACEP_TRYTOCONNECT));
+    ExpectConnected();
+}
+
+
+// A listening socket whose queue is full: the kernel drops further handshakes, so a connect to it
+// neither succeeds nor fails until its time-out.
+struct UnansweredServer {
+    int listenFd = -1, fillFd = -1, port = 0;
+    UnansweredServer()
+    {
+        listenFd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (::bind(listenFd, reinterpret_cast<sockaddr *>(&a), len) != 0 || ::listen(listenFd, 0) != 0 ||
+            ::getsockname(listenFd, reinterpret_cast<sockaddr *>(&a), &len) != 0)
+            return;
+        fillFd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (::connect(fillFd, reinterpret_cast<sockaddr *>(&a), len) == 0)
+            port = ntohs(a.sin_port);
+    }
+    ~UnansweredServer()
+    {
+        ::close(fillFd);
+        ::close(listenFd);
+    }
+};
+
+// Connecting to a server that does not answer keeps the window working: timers fire, the status
+// counts the seconds, and CANCEL or Esc ends it at once; left alone it ends after 5 s as before.
+TEST_F(Connect, ConnectingToASilentServerKeepsTheWindowWorkingAndCanBeCancelled)
+{
+    UnansweredServer server;
+    ASSERT_NE(server.port, 0);
+    enum Ending { Escape, CancelButton, TimeOut };
+    for (Ending ending : {Escape, CancelButton, TimeOut}) {
+        SCOPED_TRACE(ending);
+        SetControls(1, 1, 1, "127.0.0.1", std::to_string(server.port));
+        ShowChildPanelTab(1);
+        int ticks = 0;
+        std::vector<std::string> shown;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            ++ticks;
+            const std::string status = Status(interfacepanel, INTERFACEP_STATUS);
+            if (shown.empty() || shown.back() != status)
+                shown.push_back(status);
+        });
+        tick.start(50);
+        double cancelled = 0;
+        if (ending != TimeOut)
+            QTimer::singleShot(1300, [&] {
+                cancelled = Timer();
+                EXPECT_TRUE(IsCtrlVisible(interfacepanel, INTERFACEP_CANCEL));
+                EXPECT_FALSE(IsCtrlVisible(interfacepanel, INTERFACEP_TRYTOCONNECT));
+                if (ending == Escape)
+                    QTest::keyClick(Widget(interfacepanel, INTERFACEP_PORTNUMBER), Qt::Key_Escape);
+                else
+                    Click(INTERFACEP_CANCEL);
+            });
+        const double start = Timer();
+        ASSERT_NO_FATAL_FAILURE(Click(INTERFACEP_TRYTOCONNECT));
+        const double took = Timer() - start;
+        tick.stop();
+
+        EXPECT_LT(ret, 0);
+        ExpectTimedOut();
+        EXPECT_TRUE(IsCtrlVisible(interfacepanel, INTERFACEP_TRYTOCONNECT));
+        EXPECT_FALSE(IsCtrlVisible(interfacepanel, INTERFACEP_CANCEL));
+        EXPECT_NE(std::find(shown.begin(), shown.end(), "connecting \u2026 1 s"), shown.end());
+        EXPECT_GE(ticks, int(took / 0.05) / 2) << "the event loop stood still for part of " << took << " s";
+        if (ending == TimeOut) {
+            EXPECT_GE(took, tcpConnectTimeoutMs / 1000.0);
+            EXPECT_EQ(ret, -11);
+            EXPECT_STREQ(szStatus, "TimeOutError ");
+            EXPECT_NE(std::find(shown.begin(), shown.end(), "connecting \u2026 4 s"), shown.end());
+        } else {
+            ASSERT_GT(cancelled, 0);
+            EXPECT_LT(Timer() - cancelled, 1.0) << "cancel did not end the connect at once";
+            EXPECT_NE(ShownTextWith("connecting cancelled"), "");
+        }
+    }
+}
+
+// The server or the adapter goes away during GO and is back 3 s later. Reconnecting on: the
+// program says what it does and the frames come again without the operator. Off: TIMEOUT and GO
+// ends (over TCP/IP after the popup).
+TEST_F(Connect, LinkLostDuringGoIsReconnectedOnlyWhenAsked)
+{
+    QTemporaryDir dev;
+    const QString link = dev.filePath("ttyUSB-sensor");
+    const struct {
+        bool tcp, reconnect;
+    } cases[] = {{true, true}, {true, false}, {false, true}};
+    for (const auto &c : cases) {
+        const bool reconnect = c.reconnect;
+        SCOPED_TRACE(std::string(c.tcp ? "TCP/IP, " : "RS-232, ") + (reconnect ? "reconnecting on" : "reconnecting off"));
+        if (c.tcp)
+            ASSERT_NO_FATAL_FAILURE(StartSim(true));
+        else
+            ASSERT_TRUE(sim.Start(false, true, {"--id", kSimId, "--pty-link", link})) << sim.error.toStdString();
+        const int port = sim.tcpPort;
+        SetComDevicePath(kSimCom, link.toStdString());
+        SetControls(c.tcp ? 1 : 0, kSimCom, 1, "127.0.0.1", std::to_string(port));
+        ShowChildPanelTab(1);
+        if ((GetCtrlInt(interfacepanel, INTERFACEP_RECONNECT) != 0) != reconnect) {
+            ASSERT_NO_FATAL_FAILURE(Click(INTERFACEP_RECONNECT));
+        }
+        EXPECT_EQ(reconnectAutomatically, reconnect);
+        ASSERT_NO_FATAL_FAILURE(Click(INTERFACEP_TRYTOCONNECT));
+        ExpectConnected();
+        PopupSeamClear();
+
+        SimProcess back;
+        back.onFailure = sim.onFailure;
+        std::vector<std::string> shown;
+        double goneAt = 0, retryingAt = 0;
+        bool backAgain = false, stoppedByTest = false;
+        const double start = Timer();
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            const std::string status = Status(datapanel, DATAP_STATUS);
+            if (shown.empty() || shown.back() != status)
+                shown.push_back(status);
+            if (retryingAt == 0 && status.rfind("link lost", 0) == 0)
+                retryingAt = Timer();
+            if (goneAt == 0 && CountRequests(CMD_GET_DATA) >= 5) {
+                sim.Stop();
+                goneAt = Timer();
+            } else if (retryingAt > 0 && !backAgain && Timer() - retryingAt >= 3) {
+                backAgain = c.tcp ? back.Start(false, false, {"--port", QString::number(port), "--id", kSimId})
+                                  : back.Start(false, true, {"--pty-link", link, "--id", kSimId});
+                EXPECT_TRUE(backAgain) << back.error.toStdString();
+            } else if ((backAgain && CountRequests(back, CMD_GET_DATA) >= 5) || Timer() - start > 30) {
+                stoppedByTest = true;
+                sensor::poll = 0; // as STOP does
+            }
+        });
+        driver.start(100);
+        ASSERT_NO_FATAL_FAILURE(ClickOn(mainpanel, MAINP_GO));
+        driver.stop();
+
+        EXPECT_GT(goneAt, 0);
+        if (reconnect) {
+            EXPECT_LT(Timer() - start, 30) << "GO did not resume";
+            EXPECT_GE(CountRequests(back, CMD_GET_DATA), 5);
+            EXPECT_TRUE(PopupSeamRecords().empty());
+            EXPECT_NE(std::find(shown.begin(), shown.end(), "link lost: reconnecting (2)"), shown.end())
+                << testing::PrintToString(shown);
+            EXPECT_EQ(shown.back(), kSimId) << "the status still says the link is lost";
+            ASSERT_NO_FATAL_FAILURE(Click(INTERFACEP_RECONNECT));
+            EXPECT_FALSE(reconnectAutomatically);
+        } else {
+            EXPECT_FALSE(stoppedByTest) << "GO went on after the server had gone";
+            EXPECT_EQ(retryingAt, 0);
+            ASSERT_EQ(PopupSeamRecords().size(), 1u);
+            EXPECT_EQ(PopupSeamRecords()[0].title, "TCP Client");
+            EXPECT_EQ(PopupSeamRecords()[0].text, "Server has closed connection!");
+            ExpectTimedOut();
+        }
+        back.Stop();
+    }
+}
+
+// Reconnecting on, the server closes the connection while nothing runs: no popup, and the link
+// is open again within a few seconds.
+TEST_F(Connect, ServerClosingWhileIdleIsReconnected)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSim(true));
+    SetControls(1, 1, 1, "127.0.0.1", std::to_string(sim.tcpPort));
+    ShowChildPanelTab(1);
+    ASSERT_NO_FATAL_FAILURE(Click(INTERFACEP_RECONNECT));
+    ASSERT_NO_FATAL_FAILURE(Click(INTERFACEP_TRYTOCONNECT));
+    ExpectConnected();
+    PopupSeamClear();
+    const uint32_t before = g_hconversation;
+    sim.Control("close");
+    const QDeadlineTimer deadline(10000);
+    while (!(tcpcon == 1 && g_hconversation != before) && !deadline.hasExpired())
+        QTest::qWait(20);
+    EXPECT_EQ(tcpcon, 1);
+    EXPECT_NE(g_hconversation, before);
+    EXPECT_EQ(Status(interfacepanel, INTERFACEP_STATUS), "reconnected");
+    EXPECT_TRUE(PopupSeamRecords().empty());
+    ASSERT_NO_FATAL_FAILURE(Click(INTERFACEP_RECONNECT));
+}
 
 // A program directory holding both files: the next start shows the list and connects with the
 // saved settings.
