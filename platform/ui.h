@@ -159,6 +159,17 @@ void ClearStripChart(int panel, int control);
 // The points shown of trace 0..traces-1, oldest first.
 std::vector<double> StripChartTrace(int panel, int control, int trace);
 
+// ---- saving graphs and strip charts ----------------------------------------------------------
+// The operator saves a graph or strip chart with Ctrl+S while it has the focus, or from the small
+// button in its corner: a picture at the screen's pixel ratio (".png") or the plotted data as CSV
+// (".csv"), chosen by the file name's extension. Both return false with the reason in *error.
+bool SaveGraphImage(int panel, int control, const std::string &path, std::string *error);
+bool SaveGraphData(int panel, int control, const std::string &path, std::string *error);
+// The CSV text: a header naming the columns, then one row per plotted point. A strip chart has a
+// column per trace ("point,RED,GREEN,BLUE"); a graph a row per point of every plot
+// ("series,<x label>,<y label>"), shapes and cursors left out.
+std::string GraphDataCsv(int panel, int control);
+
 // ---- combo box on a text control (server list) -----------------------------------------------
 void ComboConvert(int panel, int control);
 void ComboSetVisible(int panel, int control, bool visible); // field and arrow together

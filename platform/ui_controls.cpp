@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QSlider>
 #include <cmath>
@@ -393,22 +394,23 @@ struct Look {
     bool ownLabel = false;
 };
 
-// Command button, toggle button and switch.
+// Command button, toggle button, switch and check box.
 Look BuildButton(Panel &p, Ctrl &c, const QJsonObject &def)
 {
     Look look;
     const int h = p.handle, id = c.id;
-    auto *b = new QPushButton(p.w);
+    QAbstractButton *b = c.kind == Kind::Checkbox ? static_cast<QAbstractButton *>(new QCheckBox(p.w))
+                                                  : new QPushButton(p.w);
     look.ownLabel = c.kind != Kind::Switch;
     look.width = 80;
-    look.height = 26;
+    look.height = c.kind == Kind::Checkbox ? 22 : 26;
     if (c.kind != Kind::Button) {
         b->setCheckable(true);
         c.value = def.value("value").toInt(0) != 0;
         b->setChecked(c.value != 0);
         c.onText = def.value("onText").toString("ON");
         c.offText = def.value("offText").toString("OFF");
-        QObject::connect(b, &QPushButton::clicked, b, [h, id](bool checked) {
+        QObject::connect(b, &QAbstractButton::clicked, b, [h, id](bool checked) {
             CommitPendingEdit(QApplication::focusWidget());
             if (Ctrl *cc = FindCtrl(h, id, true)) {
                 cc->value = checked ? 1 : 0;
@@ -418,7 +420,7 @@ Look BuildButton(Panel &p, Ctrl &c, const QJsonObject &def)
             Fire(h, id, EVENT_COMMIT);
         });
     } else {
-        QObject::connect(b, &QPushButton::clicked, b, [h, id]() {
+        QObject::connect(b, &QAbstractButton::clicked, b, [h, id]() {
             CommitPendingEdit(QApplication::focusWidget());
             Fire(h, id, EVENT_COMMIT);
         });
@@ -644,6 +646,7 @@ Look BuildKind(Panel &p, Ctrl &c, const QJsonObject &def)
     case Kind::Button:
     case Kind::Toggle:
     case Kind::Switch:
+    case Kind::Checkbox:
         return BuildButton(p, c, def);
     case Kind::Numeric:
         return BuildNumeric(p, c, def);
@@ -741,8 +744,8 @@ void SetCtrlVal(int panel, int control, int value)
         setNumeric(*c, value);
     } else if (k == Kind::Ring) {
         setRing(static_cast<QComboBox *>(c->w), value);
-    } else if (k == Kind::Toggle || k == Kind::Switch) {
-        auto *b = static_cast<QPushButton *>(c->w);
+    } else if (k == Kind::Toggle || k == Kind::Switch || k == Kind::Checkbox) {
+        auto *b = static_cast<QAbstractButton *>(c->w);
         QSignalBlocker bl(b);
         c->value = value;
         b->setChecked(value != 0);
@@ -816,8 +819,8 @@ int GetCtrlInt(int panel, int control)
         auto *cb = static_cast<QComboBox *>(c->w);
         return cb->currentIndex() >= 0 ? cb->currentData().toInt() : 0;
     }
-    if (k == Kind::Toggle || k == Kind::Switch)
-        return static_cast<QPushButton *>(c->w)->isChecked() ? (c->value ? c->value : 1) : 0;
+    if (k == Kind::Toggle || k == Kind::Switch || k == Kind::Checkbox)
+        return static_cast<QAbstractButton *>(c->w)->isChecked() ? (c->value ? c->value : 1) : 0;
     if (k == Kind::Led || holdsColor(k))
         return c->value;
     if (holdsText(k))
@@ -907,7 +910,7 @@ void SetCtrlLabel(int panel, int control, const std::string &label)
     c->labelText = QString::fromStdString(label);
     if (c->label)
         PlaceLabel(*c);
-    else if (auto *b = qobject_cast<QPushButton *>(c->w); b && c->kind != Kind::Colornum)
+    else if (auto *b = qobject_cast<QAbstractButton *>(c->w); b && c->kind != Kind::Colornum)
         b->setText(c->labelText);
     else if (c->kind == Kind::Textmsg)
         SetCtrlVal(panel, control, label);

@@ -1,9 +1,16 @@
 // XY graphs and strip charts over QCustomPlot.
+#include "platform/popup.h"
 #include "platform/uiwidgets.h"
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJsonArray>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QSaveFile>
+#include <QKeyEvent>
 #include <QTimer>
+#include <QToolButton>
 #include <qcustomplot.h>
 #include <cmath>
 #include <limits>
@@ -325,6 +332,138 @@ void showStrip(StripState &s)
     Replot(s.plot);
 }
 
+// ---- saving ------------------------------------------------------------------------------------
+
+QString lastSaveDir; // the dialog opens where the operator saved last
+
+enum SaveWhat { SAVE_BY_NAME, SAVE_PICTURE, SAVE_DATA };
+
+// Asks for a file and saves the graph there; a failure is told to the operator.
+void SaveGraphAsked(int panel, int control, SaveWhat what)
+{
+    const QString base = QString::fromStdString(CtrlName(panel, control)).toLower();
+    FileSelectOptions opts;
+    opts.startPath = (lastSaveDir.isEmpty() ? QDir::currentPath() : lastSaveDir).toStdString();
+    opts.defaultName = (base + (what == SAVE_DATA ? ".csv" : ".png")).toStdString();
+    opts.filter = what == SAVE_PICTURE ? "*.png" : what == SAVE_DATA ? "*.csv" : "*.png *.csv";
+    opts.title = what == SAVE_DATA ? "Save graph data" : "Save graph";
+    std::string path;
+    if (FileSelectPopup(opts, &path) == FILE_NONE)
+        return;
+    QFileInfo info(QString::fromStdString(path));
+    lastSaveDir = info.absolutePath();
+    bool data = what == SAVE_DATA;
+    if (what == SAVE_BY_NAME)
+        data = info.suffix().compare("csv", Qt::CaseInsensitive) == 0;
+    if (info.suffix().isEmpty())
+        path += data ? ".csv" : ".png";
+    std::string error;
+    const bool saved = data ? SaveGraphData(panel, control, path, &error) : SaveGraphImage(panel, control, path, &error);
+    if (!saved)
+        MessagePopup("ATTENTION!", " The graph could not be saved: \n " + error + " ");
+}
+
+// The small button in the plot's top right corner with the two ways of saving. It lies on the
+// panel, not on the plot: a left click on the plot moves its cursors, a right click shows its info.
+class SaveButton : public QToolButton {
+public:
+    SaveButton(QCustomPlot *plot, int panel, int control)
+        : QToolButton(plot->parentWidget()), plot_(plot), panel_(panel), control_(control)
+    {
+        setText(QString::fromUtf8("\u2261"));
+        setToolTip("Save picture or data (Ctrl+S)");
+        setFocusPolicy(Qt::NoFocus);
+        setAutoRaise(true);
+        setPopupMode(QToolButton::InstantPopup);
+        auto *menu = new QMenu(this);
+        menu->addAction("Save picture (PNG)...", [panel, control] { SaveGraphAsked(panel, control, SAVE_PICTURE); });
+        menu->addAction("Save data (CSV)...", [panel, control] { SaveGraphAsked(panel, control, SAVE_DATA); });
+        setMenu(menu);
+        setStyleSheet("QToolButton { padding: 0px; } QToolButton::menu-indicator { image: none; }");
+        plot->installEventFilter(this);
+        Follow();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+            // Ctrl+S while the plot has the focus: the window's own shortcuts do not get it.
+            if (static_cast<QKeyEvent *>(e)->matches(QKeySequence::Save)) {
+                e->accept();
+                if (e->type() == QEvent::KeyPress)
+                    SaveGraphAsked(panel_, control_, SAVE_BY_NAME);
+                return true;
+            }
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::EnabledChange:
+        case QEvent::ParentChange:
+            Follow();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void Follow()
+    {
+        const int side = plot_->fontMetrics().height();
+        setGeometry(plot_->x() + plot_->width() - side - 1, plot_->y() + 1, side, side);
+        setVisible(!plot_->isHidden());
+        setEnabled(plot_->isEnabled());
+        raise();
+    }
+    QCustomPlot *plot_;
+    int panel_, control_;
+};
+
+// Ctrl+S on the focused plot and the corner button: the two routes to saving it.
+void AddSaveRoutes(QCustomPlot *plot, int panel, int control)
+{
+    plot->setFocusPolicy(Qt::ClickFocus);
+    new SaveButton(plot, panel, control);
+}
+
+QString CsvNumber(double v)
+{
+    return QString::number(v, 'g', 12);
+}
+
+// Every plotted point of a graph, per data plot, NaN gaps left out.
+std::vector<std::vector<QPointF>> GraphSeries(const GraphState &g)
+{
+    std::vector<std::vector<QPointF>> series;
+    for (int i = 0; i < g.plot->plottableCount(); ++i) {
+        std::vector<QPointF> pts;
+        QCPAbstractPlottable *pl = g.plot->plottable(i);
+        if (auto *cv = qobject_cast<QCPCurve *>(pl)) {
+            for (auto it = cv->data()->constBegin(); it != cv->data()->constEnd(); ++it)
+                pts.emplace_back(it->key, it->value);
+        } else if (auto *gr = qobject_cast<QCPGraph *>(pl)) {
+            for (auto it = gr->data()->constBegin(); it != gr->data()->constEnd(); ++it)
+                pts.emplace_back(it->key, it->value);
+        }
+        std::erase_if(pts, [](const QPointF &p) { return std::isnan(p.x()) || std::isnan(p.y()); });
+        if (!pts.empty())
+            series.push_back(std::move(pts));
+    }
+    if (g.dots && !g.dots->dots.empty()) {
+        std::vector<QPointF> pts;
+        for (const DotCanvas::Dot &d : g.dots->dots)
+            pts.emplace_back(d.x, d.y);
+        series.push_back(std::move(pts));
+    }
+    return series;
+}
+
 } // namespace
 
 namespace uitk {
@@ -368,6 +507,8 @@ void BuildGraph(Panel &p, Ctrl &c, const QJsonObject &def)
         tr->position->setCoords(plot->xAxis->range().center(), plot->yAxis->range().center());
         g.cursors.push_back(tr);
     }
+    g.series = def.value("series").toString(c.labelText.isEmpty() ? c.res->name : c.labelText);
+    AddSaveRoutes(plot, p.handle, c.id);
     c.w = plot;
 }
 
@@ -388,6 +529,11 @@ void BuildStrip(Panel &p, Ctrl &c, const QJsonObject &def)
     }
     plot->xAxis->setRange(0, s.pointsPerScreen - 1);
     plot->yAxis->setRange(def.value("yMin").toDouble(0), def.value("yMax").toDouble(4096));
+    for (const QJsonValue &name : def.value("traceNames").toArray())
+        s.traceNames << name.toString();
+    for (int t = int(s.traceNames.size()); t < s.traces; ++t)
+        s.traceNames << QString("trace %1").arg(t + 1);
+    AddSaveRoutes(plot, p.handle, c.id);
     c.w = plot;
 }
 
@@ -620,4 +766,84 @@ std::vector<double> StripChartTrace(int panel, int control, int trace)
     if (!s || trace < 0 || trace >= s->traces)
         return {};
     return std::vector<double>(s->data[trace].begin(), s->data[trace].end());
+}
+
+std::string GraphDataCsv(int panel, int control)
+{
+    Ctrl *c = FindCtrl(panel, control);
+    if (!c)
+        return {};
+    QString out;
+    if (c->strip) {
+        const StripState &s = *c->strip;
+        size_t rows = 0;
+        for (const auto &trace : s.data)
+            rows = std::max(rows, trace.size());
+        out += "point," + s.traceNames.mid(0, s.traces).join(',') + "\n";
+        for (size_t i = 0; i < rows; ++i) {
+            QStringList row{QString::number(i)};
+            for (const auto &trace : s.data)
+                row << (i < trace.size() ? CsvNumber(trace[i]) : QString());
+            out += row.join(',') + "\n";
+        }
+    } else if (c->graph) {
+        const GraphState &g = *c->graph;
+        auto axisName = [](const QCPAxis *a, const char *fallback) {
+            return a->label().isEmpty() ? QString(fallback) : a->label();
+        };
+        out += "series," + axisName(g.plot->xAxis, "x") + "," + axisName(g.plot->yAxis, "y") + "\n";
+        const auto series = GraphSeries(g);
+        for (size_t k = 0; k < series.size(); ++k) {
+            const QString name = series.size() == 1 ? g.series : QString("%1 %2").arg(g.series).arg(k + 1);
+            for (const QPointF &pt : series[k])
+                out += name + "," + CsvNumber(pt.x()) + "," + CsvNumber(pt.y()) + "\n";
+        }
+    }
+    return out.toStdString();
+}
+
+static bool Commit(QSaveFile &file, std::string *error)
+{
+    if (file.commit())
+        return true;
+    if (error)
+        *error = file.errorString().toStdString();
+    return false;
+}
+
+bool SaveGraphData(int panel, int control, const std::string &path, std::string *error)
+{
+    if (!plotOf(panel, control)) {
+        if (error)
+            *error = "no graph";
+        return false;
+    }
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString().toStdString();
+        return false;
+    }
+    const std::string csv = GraphDataCsv(panel, control);
+    file.write(csv.data(), qint64(csv.size()));
+    return Commit(file, error);
+}
+
+bool SaveGraphImage(int panel, int control, const std::string &path, std::string *error)
+{
+    QCustomPlot *plot = plotOf(panel, control);
+    if (!plot) {
+        if (error)
+            *error = "no graph";
+        return false;
+    }
+    // Drawn anew at the screen's pixel ratio, so the picture is as sharp as the plot on screen.
+    const QPixmap picture = plot->toPixmap(plot->width(), plot->height(), plot->devicePixelRatioF());
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG")) {
+        if (error)
+            *error = file.errorString().toStdString();
+        return false;
+    }
+    return Commit(file, error);
 }

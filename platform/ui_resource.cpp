@@ -71,7 +71,7 @@ bool mayBeUnnamed(Kind kind)
 bool uitk::ParseKind(const QString &name, Kind *kind)
 {
     static const std::pair<const char *, Kind> names[] = {
-        {"button", Kind::Button},     {"toggle", Kind::Toggle},     {"switch", Kind::Switch},
+        {"button", Kind::Button},     {"toggle", Kind::Toggle},     {"switch", Kind::Switch}, {"checkbox", Kind::Checkbox},
         {"numeric", Kind::Numeric},   {"slide", Kind::Slide},       {"ring", Kind::Ring},
         {"string", Kind::String},     {"textbox", Kind::Textbox},   {"textmsg", Kind::Textmsg},
         {"led", Kind::Led},           {"colornum", Kind::Colornum}, {"colorbox", Kind::Colorbox},

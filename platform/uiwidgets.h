@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <deque>
 #include <map>
@@ -25,7 +26,7 @@ class DotCanvas; // ui_graphs.cpp
 
 // ---- the resource, read once by UiLoadResource ----
 // Control kinds, parsed once from the resource's "kind" texts.
-enum class Kind { Button, Toggle, Switch, Numeric, Slide, Ring, String, Textbox, Textmsg, Led, Colornum, Colorbox,
+enum class Kind { Button, Toggle, Switch, Checkbox, Numeric, Slide, Ring, String, Textbox, Textmsg, Led, Colornum, Colorbox,
                   Picture, Decoration, Table, Graph, Strip };
 // false when `name` is no kind's name.
 bool ParseKind(const QString &name, Kind *kind);
@@ -75,6 +76,7 @@ struct GraphState {
     // they return to when the plots are deleted.
     bool growX = false, growY = false;
     double homeX[2] = {0, 100}, homeY[2] = {0, 100};
+    QString series; // names the plotted data in a saved CSV
 };
 
 struct StripState {
@@ -82,6 +84,7 @@ struct StripState {
     int traces = 1;
     int pointsPerScreen = 100;
     std::vector<std::deque<double>> data;
+    QStringList traceNames; // head the columns of a saved CSV
 };
 
 struct Ctrl {

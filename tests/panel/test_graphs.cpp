@@ -2,7 +2,16 @@
 // the selected row, zoomed ranges, cursors and the static circles.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QWidget>
+#include <cstdlib>
 #include <algorithm>
 #include <qcustomplot.h>
 #include <vector>
@@ -11,6 +20,7 @@
 #include "display/livedisplay.h"
 #include "link/packet.h"
 #include "panels/modes.h"
+#include "panels/navigation.h"
 #include "support/program_panels.h"
 #include "teach/attributes.h"
 #include "uir_ids.h"
@@ -253,4 +263,112 @@ TEST_F(Graphs, StaticPlotsAreDrawnOnceInTheRowColours)
     ASSERT_EQ(circles.size(), size_t(3 * anzVec));
     EXPECT_DOUBLE_EQ(circles[3]->topLeft->coords().x(), 1010 - 501); // row 1, first of three
     EXPECT_DOUBLE_EQ(circles[5]->bottomRight->coords().x(), 1010 + 501 + 0.005);
+}
+
+namespace {
+
+// The screen's pixel ratio the run was started with (QT_SCALE_FACTOR), 1 without.
+double ScaleOfRun()
+{
+    const char *f = std::getenv("QT_SCALE_FACTOR");
+    return f && *f ? std::atof(f) : 1.0;
+}
+
+std::vector<std::string> Lines(const QString &path)
+{
+    QFile f(path);
+    std::vector<std::string> lines;
+    if (!f.open(QIODevice::ReadOnly))
+        return lines;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (!line.isEmpty())
+            lines.push_back(line.toStdString());
+    return lines;
+}
+
+} // namespace
+
+// Ctrl+S on a focused strip chart or graph saves the picture at the screen's pixel ratio and the
+// data with a header naming the series and one row per plotted point. (Also run at scale 2 and 1.5.)
+TEST_F(Graphs, ExportSavesPictureAtPixelRatioAndEveryPlottedPoint)
+{
+    QTemporaryDir out;
+    SelectSource(0);
+    for (int i = 0; i < 7; ++i)
+        Frame(100 * i, 200 * i, 300 + i);
+    ShowChildPanelTab(2);
+    for (int i = 0; i < 4; ++i)
+        PlotLine(graphpanel, GRAPHP_GRAPHRED, i, 10 * i, i + 1, 10 * (i + 1), 0xFF0000);
+    for (int i = 0; i < 9; ++i)
+        PlotPoint(teachpanel2, TEACHP2_GRAPHXY, 100 + i, 200 - i, 0x0000FF);
+
+    struct Case {
+        int *panel;
+        int control;
+        std::string header;
+        size_t rows;
+        std::string firstRow;
+    };
+    const size_t stripPoints = StripChartTrace(datapanel, DATAP_GRAPHRGB, 0).size();
+    const Case cases[] = {
+        {&datapanel, DATAP_GRAPHRGB, "point,RED,GREEN,BLUE", stripPoints, ""},
+        {&graphpanel, GRAPHP_GRAPHRED, "series,", 5, "RED,0,0"},
+        {&teachpanel2, TEACHP2_GRAPHXY, "series,", 9, "RECORDED,100,200"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(CtrlName(*c.panel, c.control));
+        DisplayPanel(*c.panel);
+        auto *plot = static_cast<QCustomPlot *>(Widget(*c.panel, c.control));
+        ASSERT_TRUE(plot);
+        const double dpr = plot->devicePixelRatioF();
+        EXPECT_DOUBLE_EQ(dpr, ScaleOfRun());
+        QTest::mouseClick(plot, Qt::LeftButton, {}, QPoint(plot->width() / 2, plot->height() / 2));
+        plot->setFocus();
+        const QString png = out.filePath("graph.png"), csv = out.filePath("graph.csv");
+        PopupSeamPushFile(png.toStdString());
+        QTest::keyClick(plot, Qt::Key_S, Qt::ControlModifier);
+        const QImage picture(png);
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.size(), QSize(qRound(plot->width() * dpr), qRound(plot->height() * dpr)));
+
+        PopupSeamPushFile(csv.toStdString());
+        QTest::keyClick(plot, Qt::Key_S, Qt::ControlModifier);
+        const std::vector<std::string> lines = Lines(csv);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0].rfind(c.header, 0), 0u) << lines[0];
+        EXPECT_EQ(lines.size() - 1, c.rows);
+        if (!c.firstRow.empty() && lines.size() > 1) {
+            EXPECT_EQ(lines[1], c.firstRow);
+        }
+    }
+}
+
+// The corner button offers the same two saves by a left click, leaving the right click to the info.
+TEST_F(Graphs, CornerButtonSavesTheDataOfItsGraph)
+{
+    QTemporaryDir out;
+    ShowChildPanelTab(2);
+    DisplayPanel(graphpanel);
+    for (int i = 0; i < 3; ++i)
+        PlotLine(graphpanel, GRAPHP_GRAPHRED, i, i, i + 1, i + 1, 0xFF0000);
+    auto *plot = static_cast<QCustomPlot *>(Widget(graphpanel, GRAPHP_GRAPHRED));
+    ASSERT_FALSE(plot->isHidden());
+    QToolButton *button = nullptr;
+    for (QToolButton *b : plot->parentWidget()->findChildren<QToolButton *>())
+        if (plot->geometry().contains(b->geometry()) && !b->isHidden())
+            button = b;
+    ASSERT_TRUE(button) << "a button on the graph";
+    const QString csv = out.filePath("red.csv");
+    PopupSeamPushFile(csv.toStdString());
+    QTimer::singleShot(0, [] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            menu->actions().at(1)->trigger();
+            menu->close();
+        }
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    const std::vector<std::string> lines = Lines(csv);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[1], "RED,0,0");
+    EXPECT_EQ(lines[4], "RED,3,3");
 }
