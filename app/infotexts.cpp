@@ -317,6 +317,9 @@ const char InfoSelectSource[] = " Select what the graph shows: \n"
                                 " X/Y INT: zoomed color plane with all tolerance circles.";
 const char InfoStatus[] = " Displays the state of the connection to the sensor: \n"
                           " the sensor identification, TRY or TIMEOUT.";
+const char InfoLogTraffic[] = " Writes every frame sent to and received from the sensor \n"
+                             " with its time and bytes in hex to the file shown below. \n"
+                             " For finding link faults; off at every start.";
 const char InfoStringIpAdress[] = " Insert the name or IP address of the server. \n"
                                   " The last 10 servers can be selected from the list.";
 const char InfoStringPortNumber[] = " Insert the TCP port number of the server.";
@@ -451,6 +454,7 @@ const UiInfoEntry infoTexts[] = {
     {"InfoSelectMEM", InfoSelectMEM},
     {"InfoSelectSource", InfoSelectSource},
     {"InfoStatus", InfoStatus},
+    {"InfoLogTraffic", InfoLogTraffic},
     {"InfoStringIpAdress", InfoStringIpAdress},
     {"InfoStringPortNumber", InfoStringPortNumber},
     {"InfoRingDevice", InfoRingDevice},

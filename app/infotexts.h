@@ -119,6 +119,7 @@ extern const char InfoRadioInc[];
 extern const char InfoSelectMEM[];
 extern const char InfoSelectSource[];
 extern const char InfoStatus[];
+extern const char InfoLogTraffic[];
 extern const char InfoStringIpAdress[];
 extern const char InfoStringPortNumber[];
 extern const char InfoRingDevice[];

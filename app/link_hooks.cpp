@@ -19,6 +19,12 @@ void ShowStatusInPanels(const char *text)
         SetCtrlVal(interfacepanel, INTERFACEP_STATUS, std::string(text));
 }
 
+void ShowProgress(const char *text)
+{
+    if (datapanel > 0)
+        SetCtrlVal(datapanel, DATAP_PROGRESS, std::string(text));
+}
+
 void ShowConnectionTab()
 {
     if (mainpanel > 0)
@@ -48,4 +54,5 @@ void InstallLinkHooks()
     linkHooks.message = ShowPopup;
     linkHooks.connecting = ShowConnecting;
     linkHooks.lost = ReconnectWhenIdle;
+    linkHooks.progress = ShowProgress;
 }

@@ -195,6 +195,9 @@ void InitAll()
 
     GetConnectionSettingsFromFile();
     InitConnectPanel();
+    linkTrace = false;
+    std::snprintf(linkTracePath, sizeof linkTracePath, "%s", JoinPath(proj_dir, TRAFFIC_LOG_FILE_NAME).c_str());
+    ShowTrafficLog();
 
     RunDimmed(TryToConnect);
 }

@@ -30,6 +30,7 @@ inline constexpr const char *CONSETTINGS_FILE_NAME = "ComSettings.cfg";
 inline constexpr const char *STARTUP_ARRAY_FILE_NAME = "StartupFile.cfg";
 inline constexpr const char *RECORD_FILE_NAME = "RecordFile.dat";
 inline constexpr const char *SETTINGS_FILE_NAME = "TinctorSettings.cfg";
+inline constexpr const char *TRAFFIC_LOG_FILE_NAME = "LinkTrace.txt";
 
 struct StartOptions {
     std::string resourcePath; // empty: ResourcePathFor the executable's directory

@@ -5,6 +5,7 @@
 #include "calib/calibdisplay.h"
 #include "calib/offsets.h"
 #include "link/frame.h"
+#include "link/hooks.h"
 #include "link/ops.h"
 #include "linkui/live.h"
 #include "link/packet.h"
@@ -81,6 +82,7 @@ void CalcCF()
     uint32_t sumR = 0, sumG = 0, sumB = 0, sumD = 0;
     int blink = 0;
     for (int i = 0; i < calibFrames; i++) {
+        ShowFrameProgress(i + 1, calibFrames);
         if (i % calibBlinkFrames == 0)
             SetCtrlColor(calibpanel1, CALIBP1_CALCCF, COLOR_BUTTON, blink++ % 2 == 0 ? BUTTON_RUNNING : BUTTON_IDLE);
         order = CMD_GET_DATA;
@@ -92,6 +94,7 @@ void CalcCF()
             // are wrong, so an incomplete measurement calculates nothing.
             SetPopupTimeout();
             SetCtrlColor(calibpanel1, CALIBP1_CALCCF, COLOR_BUTTON, BUTTON_IDLE);
+            ShowFrameProgress(0, 0);
             return;
         }
         GetRxBufData();
@@ -103,6 +106,7 @@ void CalcCF()
         sumD += deltaraw;
         PauseUntil(pauseEnd);
     }
+    ShowFrameProgress(0, 0);
     meanR = static_cast<uint16_t>(sumR / calibFrames);
     meanG = static_cast<uint16_t>(sumG / calibFrames);
     meanB = static_cast<uint16_t>(sumB / calibFrames);

@@ -6,11 +6,14 @@ LinkHooks linkHooks;
 char linkStatusText[64];
 int linkStatusCount;
 int connectionPanelShownCount;
+bool linkStatusFailed;
+char linkIdentity[64];
 
 void ShowLinkStatus(const char *text)
 {
     std::snprintf(linkStatusText, sizeof linkStatusText, "%s", text);
     linkStatusCount++;
+    linkStatusFailed = false;
     if (linkHooks.showStatus)
         linkHooks.showStatus(text);
 }
@@ -45,4 +48,27 @@ void LinkLost(const char *status)
     ShowLinkStatus(status);
     if (linkHooks.lost)
         linkHooks.lost();
+}
+
+void ShowLinkWorks()
+{
+    if (!linkStatusFailed)
+        return;
+    char text[sizeof linkStatusText];
+    std::snprintf(text, sizeof text, "%s%sOK", linkIdentity, linkIdentity[0] ? " " : "");
+    ShowLinkStatus(text);
+}
+
+void ShowLinkProgress(const char *text)
+{
+    if (linkHooks.progress)
+        linkHooks.progress(text);
+}
+
+void ShowFrameProgress(int frame, int frames)
+{
+    char text[32] = "";
+    if (frame > 0)
+        std::snprintf(text, sizeof text, "frame %d of %d", frame, frames);
+    ShowLinkProgress(text);
 }

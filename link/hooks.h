@@ -10,6 +10,7 @@ struct LinkHooks {
     void (*message)(const char *title, const char *text) = nullptr; // a popup
     void (*connecting)(double seconds) = nullptr;             // while the TCP connect waits
     void (*lost)() = nullptr;                                 // the link broke, reconnecting is on
+    void (*progress)(const char *text) = nullptr;            // what a long operation is doing, "" when done
 };
 extern LinkHooks linkHooks;
 
@@ -22,8 +23,18 @@ void LinkWaitCursor(int on);
 void LinkConnecting(double seconds);
 // Shows `status` and tells the window the link broke.
 void LinkLost(const char *status);
+// What a long operation is doing now ("" when it is over), and "frame k of n" for a sequence
+// (frame 0: the sequence is over).
+void ShowLinkProgress(const char *text);
+void ShowFrameProgress(int frame, int frames);
+// After an exchange that worked: a failure still shown in the link status gives way to
+// "<linkIdentity> OK", so the status never goes on saying "TIMEOUT" while frames flow.
+void ShowLinkWorks();
+// The sensor's identification as last read; shown with "OK".
+extern char linkIdentity[64];
 
 // Recorded on every call (tests read them).
 extern char linkStatusText[64];
 extern int linkStatusCount;
 extern int connectionPanelShownCount;
+extern bool linkStatusFailed; // the status shows a time-out or bad answer

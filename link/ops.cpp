@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "link/hooks.h"
 #include "platform/events.h"
 
 namespace {
@@ -46,16 +47,19 @@ LinkResult Failed(LinkFailure why, int frame, const FrameRequest &req, int got)
 // Runs the steps in order, stopping at the first failure; `take` (may be null) gets each answer.
 template <class Take> LinkResult RunSteps(SensorLink &link, const std::vector<FrameRequest> &steps, Take take)
 {
-    for (size_t i = 0; i < steps.size(); ++i) {
-        LinkResult r = ExchangeFrame(link, steps[i]);
+    LinkResult r;
+    for (size_t i = 0; i < steps.size() && r.ok(); ++i) {
+        if (link.onStep)
+            link.onStep(int(i) + 1, int(steps.size()));
+        r = ExchangeFrame(link, steps[i]);
         if (r.ok() && !take(steps[i]))
             r = Failed(LINK_REFUSED, 0, steps[i], frameBytes);
-        if (!r.ok()) {
+        if (!r.ok())
             r.frame = int(i) + 1;
-            return r;
-        }
     }
-    return {};
+    if (link.onStep)
+        link.onStep(0, 0);
+    return r;
 }
 
 bool TakeNothing(const FrameRequest &)
@@ -162,6 +166,8 @@ LinkResult ExchangeFrame(SensorLink &link, const FrameRequest &req)
     r.frame = 1;
     if (!r.ok() && link.onFailure)
         link.onFailure();
+    else if (r.ok() && link.onSuccess)
+        link.onSuccess();
     return r;
 }
 
@@ -179,6 +185,8 @@ void CheckEcho(int n)
     comecho = FinishFrame(mainLink, req).ok() ? 1 : 0;
     if (!comecho)
         SetPopupTimeout();
+    else
+        ShowLinkWorks();
 }
 
 void RunLinkJobs(std::vector<LinkJob> &jobs)

@@ -13,6 +13,8 @@ SensorLink mainLink = [] {
     SensorLink l;
     l.packet = pp;
     l.onFailure = SetPopupTimeout;
+    l.onSuccess = ShowLinkWorks;
+    l.onStep = ShowFrameProgress;
     return l;
 }();
 
@@ -378,7 +380,8 @@ void Befehl3plus4()
         SetPopupTimeout();
         return;
     }
-    DecodeParaAnswer();
+    if (DecodeParaAnswer())
+        ShowLinkWorks();
 }
 
 bool DecodeParaAnswer()
@@ -400,6 +403,8 @@ void GetDataFrame()
     ArmAnswer();
     SendFrame();
     WaitAnswer(answerTimeout);
+    if (bytesToRead == 0 && !requestRefused)
+        ShowLinkWorks();
 }
 
 void StopAutoSend()
@@ -415,6 +420,7 @@ static void LinkFailed(const char *status)
     sensor::poll = 0;
     comecho = 0;
     ShowLinkStatus(status);
+    linkStatusFailed = true;
     BringConnectionPanelToFront();
 }
 

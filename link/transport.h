@@ -28,6 +28,8 @@ struct SensorLink {
     std::string tracePath;         // timestamped hex of every frame when not empty
     std::string name;              // starts every trace line when not empty
     void (*onFailure)() = nullptr; // runs at once when an exchange fails (the window's time-out handling)
+    void (*onSuccess)() = nullptr; // runs when an exchange worked (the window's status recovers)
+    void (*onStep)(int frame, int frames) = nullptr; // before each frame of a sequence
     // One exchange at a time: a request made while this link waits for an answer is refused.
     bool waitRunning = false;
     bool requestRefused = false;

@@ -405,6 +405,13 @@ void TryToConnect()
     const bool rs232 = comprotocol == PROTOCOL_RS232;
     SetCtrlVisible(datapanel, DATAP_COMPORT, rs232);
     SetCtrlVisible(datapanel, DATAP_SERVER, !rs232);
+    char doing[sizeof ipBuf + 64];
+    if (rs232)
+        std::snprintf(doing, sizeof doing, "opening COM%d", int(comport));
+    else
+        std::snprintf(doing, sizeof doing, "connecting to %s:%d", ipBuf, int(portNum));
+    ShowLinkProgress(doing);
+    ProcessSystemEvents();
     if (rs232) {
         InitRS232();
     } else {
@@ -423,13 +430,18 @@ void TryToConnect()
         SetPopupTimeout();
     else
         CheckComLine();
+    ShowLinkProgress("");
 }
 
 void CheckComLine()
 {
+    ShowLinkProgress("identifying the sensor");
     if (!Identify(mainLink, version).ok())
         return; // the time-out handling has run
     ShowLinkStatus(version);
+    std::snprintf(linkIdentity, sizeof linkIdentity, "%s", version);
+    for (size_t n = std::strlen(linkIdentity); n > 0 && linkIdentity[n - 1] == ' '; --n)
+        linkIdentity[n - 1] = '\0';
     GetPara();
     if (comecho == 1)
         SetLinkButtonsDimmed(false);
@@ -571,6 +583,21 @@ int CBF_EditID(int, int, int event, void *, int, int)
         SetCtrlVal(recpanel, RECP_ID, id);
     }
     return InfoCallback(event, InfoEditID);
+}
+
+void ShowTrafficLog()
+{
+    SetCtrlVal(interfacepanel, INTERFACEP_LOGTRAFFIC, linkTrace ? 1 : 0);
+    ResetTextBox(interfacepanel, INTERFACEP_TRAFFICFILE, linkTracePath);
+}
+
+int CBF_CheckLogTraffic(int, int control, int event, void *, int, int)
+{
+    if (event == EVENT_COMMIT && control == INTERFACEP_LOGTRAFFIC) {
+        linkTrace = GetCtrlInt(interfacepanel, INTERFACEP_LOGTRAFFIC) != 0;
+        ShowTrafficLog();
+    }
+    return InfoCallback(event, InfoLogTraffic);
 }
 
 int CBF_ButtonTryToConnect(int, int, int event, void *, int, int)

@@ -24,6 +24,8 @@ bool ReconnectLink(int &attempt);
 void ReconnectWhenIdle();
 
 void InitConnectPanel();
+// Shows on the connection panel whether frames are traced and to which file.
+void ShowTrafficLog();
 void TryToConnect();
 void CheckComLine();
 void ChangeBaudrate();

@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "linkui/connect.h"
 #include "link/frame.h"
+#include "link/hooks.h"
 #include "link/ops.h"
 #include "link/packet.h"
 #include "link/transport.h"
@@ -91,7 +92,9 @@ void GetPara()
     sensor::poll = 0;
     comecho = 1;
     FlushLink();
-    for (const FrameRequest &step : ReadParaSteps(target == EEPROM)) {
+    const std::vector<FrameRequest> steps = ReadParaSteps(target == EEPROM);
+    for (const FrameRequest &step : steps) {
+        ShowFrameProgress(int(&step - steps.data()) + 1, int(steps.size()));
         // A failed exchange has run the time-out handling; a refused one told the operator.
         if (!ExchangeFrame(mainLink, step).ok()) {
             comecho = 0;
@@ -100,6 +103,7 @@ void GetPara()
         if (step.code != CMD_LOAD_EEPROM && !DecodeParaAnswer())
             break;
     }
+    ShowFrameProgress(0, 0);
     lastGetFailed = comecho == 0;
     if (lastGetFailed) {
         UnpackParaFields(fieldsBefore);

@@ -6,18 +6,22 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 #include <map>
 #include <vector>
 #include <string>
 
 #include "app/startup.h"
+#include "link/hooks.h"
 #include "link/packet.h"
 #include "link/transport.h"
 #include "platform/events.h"
 #include "platform/popup.h"
 #include "platform/rs232.h"
 #include "platform/ui.h"
+#include "platform/uiwidgets.h"
+#include "uir_ids.h"
 
 struct ProgramPanels {
     QTemporaryDir dir;
@@ -37,6 +41,39 @@ struct ProgramPanels {
     ~ProgramPanels() { ShutdownProgram(); }
 };
 
+// The widget the operator works with for a control, for real key and mouse events.
+inline QWidget *Widget(int panel, int control)
+{
+    uitk::Ctrl *c = uitk::FindCtrl(panel, control);
+    return c ? c->w : nullptr;
+}
+
+// Samples what the progress display shows while an operation runs: each change, in order.
+struct ProgressWatch {
+    QTimer timer;
+    std::vector<std::string> seen;
+
+    ProgressWatch()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            const std::string now = GetCtrlString(datapanel, DATAP_PROGRESS);
+            if (seen.empty() || seen.back() != now)
+                seen.push_back(now);
+        });
+        timer.start(4);
+    }
+    // The frame numbers seen as "frame k of <frames>", in the order seen.
+    std::vector<int> Frames(int frames) const
+    {
+        std::vector<int> k;
+        const std::string tail = " of " + std::to_string(frames);
+        for (const std::string &s : seen)
+            if (s.rfind("frame ", 0) == 0 && s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0)
+                k.push_back(std::stoi(s.substr(6)));
+        return k;
+    }
+};
+
 // Connects the program's TCP/IP link to a server on loopback (tinctor-sim); true when connected.
 inline bool ConnectTcp(int port)
 {
@@ -45,7 +82,10 @@ inline bool ConnectTcp(int port)
     std::snprintf(portNumStr, sizeof portNumStr, "%d", port);
     portNum = port;
     InitTCP_IP();
-    return ret >= 0 && tcpcon == 1;
+    if (ret < 0 || tcpcon != 1)
+        return false;
+    ShowLinkStatus(""); // as a connect by the panel would, it ends the failed start-up attempt's status
+    return true;
 }
 
 // The window's link on COM `com`, mapped to the pseudo-terminal at `path`, at 19200 baud.

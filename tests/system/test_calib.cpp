@@ -152,7 +152,13 @@ void ExpectSequence(const std::vector<int> &codes, const std::vector<int> &first
 TEST_F(Calib, WhiteCalibrationMeasuresComputesSendsAndGoesLive)
 {
     StopWhenLive stop;
+    ProgressWatch progress;
     Press(calibpanel1, CALIBP1_CALCCF);
+    progress.timer.stop();
+    const std::vector<int> measured = progress.Frames(calibFrames);
+    EXPECT_GE(measured.size(), 20u) << "the measurement shows its frame count";
+    EXPECT_TRUE(std::is_sorted(measured.begin(), measured.end()));
+    EXPECT_EQ(GetCtrlString(datapanel, DATAP_PROGRESS), "");
 
     EXPECT_EQ(Popups(), Popup("confirm", "SEND POWER", whiteTargetText) +
                             Popup("confirm", "CONFIRM CALCULATION!", confirmCalcText) +

@@ -24,6 +24,7 @@
 #include "app/settings.h"
 #include "linkui/connect.h"
 #include "link/frame.h"
+#include "link/hooks.h"
 #include "link/transport.h"
 #include "panels/navigation.h"
 #include "platform/events.h"
@@ -221,9 +222,26 @@ TEST_F(Connect, OverTcpShowsIdentificationAndUndimsAcceptAndChangeBaudrate)
     const std::string trace = program.dir.filePath("trace.txt").toStdString();
     std::snprintf(linkTracePath, sizeof linkTracePath, "%s", trace.c_str());
     linkTrace = true;
+    ProgressWatch progress;
+    // The connect to loopback is over before a timer could look: the texts are caught as set.
+    static std::vector<std::string> shown;
+    static void (*show)(const char *) = linkHooks.progress;
+    linkHooks.progress = [](const char *text) {
+        shown.push_back(text);
+        show(text);
+    };
     Commit(interfacepanel, INTERFACEP_TRYTOCONNECT);
+    linkHooks.progress = show;
+    progress.timer.stop();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), "connecting to 127.0.0.1:" + std::to_string(sim.tcpPort));
     linkTrace = false;
     ExpectConnected();
+    // What connecting is doing, as the operator saw it.
+    const std::vector<std::string> &seen = progress.seen;
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "identifying the sensor"), seen.end());
+    EXPECT_FALSE(progress.Frames(33).empty()) << "then the parameter read";
+    EXPECT_EQ(Status(datapanel, DATAP_PROGRESS), "");
     EXPECT_TRUE(IsCtrlVisible(datapanel, DATAP_SERVER));
     EXPECT_FALSE(IsCtrlVisible(datapanel, DATAP_COMPORT));
     EXPECT_EQ(Status(datapanel, DATAP_SERVER), "127.0.0.1");

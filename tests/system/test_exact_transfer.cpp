@@ -28,12 +28,6 @@ namespace {
 
 const int kPtyCom = 9;
 
-QWidget *Widget(int panel, int control)
-{
-    uitk::Ctrl *c = uitk::FindCtrl(panel, control);
-    return c ? c->w : nullptr;
-}
-
 void Press(int control)
 {
     CallCtrlCallback(mainpanel, control, EVENT_COMMIT);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "calib/calibdisplay.h"
@@ -120,6 +122,29 @@ TEST_F(Live, SensorThatStopsAnsweringEndsTheLoopThreeSecondsAfterTheLastRequest)
     EXPECT_TRUE(IsPanelVisible(interfacepanel));
     EXPECT_FALSE(IsPanelVisible(parapanel1));
     EXPECT_FALSE(IsCtrlDimmed(mainpanel, MAINP_GO));
+}
+
+// The status says "TIMEOUT" while the link fails and gives way once frames flow again.
+TEST_F(Live, StatusShowsTimeoutThenTheWorkingLinkAfterAGoodGo)
+{
+    ShortenAnswerTimeout();
+    std::snprintf(linkIdentity, sizeof linkIdentity, "SIM-SENSOR");
+    auto *go = qobject_cast<QPushButton *>(Widget(mainpanel, MAINP_GO));
+    ASSERT_TRUE(go);
+    sim.Control("fault noanswer at 1");
+    QTest::mouseClick(go, Qt::LeftButton);
+    EXPECT_EQ(GetCtrlString(interfacepanel, INTERFACEP_STATUS), "TIMEOUT");
+    EXPECT_EQ(GetCtrlString(datapanel, DATAP_STATUS), "TIMEOUT");
+
+    std::string statusWhileRunning;
+    QTimer::singleShot(200, [&] {
+        statusWhileRunning = GetCtrlString(datapanel, DATAP_STATUS);
+        QTest::mouseClick(qobject_cast<QPushButton *>(Widget(mainpanel, MAINP_STOP)), Qt::LeftButton);
+    });
+    QTest::mouseClick(go, Qt::LeftButton);
+    EXPECT_EQ(statusWhileRunning, "SIM-SENSOR OK");
+    EXPECT_EQ(GetCtrlString(interfacepanel, INTERFACEP_STATUS), "SIM-SENSOR OK");
+    EXPECT_FALSE(linkStatusFailed);
 }
 
 // A COM port that was never opened: the request goes nowhere and the one wait runs out.

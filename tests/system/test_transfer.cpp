@@ -2,12 +2,19 @@
 // receives, the stop at a failed echo, the dead link, and files that must be refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QEvent>
 #include <QFile>
+#include <QPushButton>
+#include <QTest>
 
 #include "link/frame.h"
 #include "link/hooks.h"
 #include "link/packet.h"
 #include "linkui/transfer.h"
+#include "panels/navigation.h"
 #include "panels/panelvalues.h"
 #include "support/file_size_limit.h"
 #include "support/program_sim.h"
@@ -33,6 +40,16 @@ void Select(int control)
     SetCtrlVal(mainpanel, control, 1);
     CallCtrlCallback(mainpanel, control, EVENT_VAL_CHANGED);
 }
+
+// Counts the paints a widget receives.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
 
 std::string ReadAll(const QString &path)
 {
@@ -306,4 +323,78 @@ TEST_F(Transfer, FailedSaveIsReportedAndTheOldFileSurvives)
     EXPECT_EQ(PopupSeamRecords()[1].title, "ATTENTION!");
     EXPECT_NE(PopupSeamRecords()[1].text.find("could not be saved"), std::string::npos);
     EXPECT_EQ(ReadAll(path), old);
+}
+
+// The operator ticks "log traffic": a GET leaves one line per frame each way, with the very bytes
+// the sensor saw and sent, in the file the panel names.
+TEST_F(Transfer, TrafficLogFromThePanelHoldsEveryFrameOfAGet)
+{
+    const QString path = FilePath("LinkTrace.txt");
+    EXPECT_FALSE(linkTrace) << "off at start";
+    EXPECT_EQ(GetCtrlInt(interfacepanel, INTERFACEP_LOGTRAFFIC), 0);
+    EXPECT_EQ(GetCtrlString(interfacepanel, INTERFACEP_TRAFFICFILE), path.toStdString());
+    ShowChildPanelTab(1);
+    auto *box = qobject_cast<QCheckBox *>(Widget(interfacepanel, INTERFACEP_LOGTRAFFIC));
+    ASSERT_TRUE(box);
+    const QPoint onTheBox(6, box->height() / 2);
+    QTest::mouseClick(box, Qt::LeftButton, {}, onTheBox);
+    ASSERT_TRUE(linkTrace);
+    Select(MAINP_RAM);
+    sim.Control("log clear");
+    QTest::mouseClick(qobject_cast<QPushButton *>(Widget(mainpanel, MAINP_GET)), Qt::LeftButton);
+    EXPECT_EQ(comecho, 1);
+    QTest::mouseClick(box, Qt::LeftButton, {}, onTheBox);
+    EXPECT_FALSE(linkTrace);
+
+    std::vector<QByteArray> out, in;
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 3)
+            continue;
+        QByteArray bytes;
+        for (qsizetype i = 3; i < fields.size(); ++i)
+            bytes.append(char(fields[i].toUInt(nullptr, 16)));
+        (fields[1] == "out" ? out : in).push_back(bytes);
+    }
+    std::vector<QByteArray> simRx, simTx;
+    for (const SimFrame &frame : sim.Log())
+        (frame.tx ? simTx : simRx).push_back(frame.bytes);
+    ASSERT_EQ(out.size(), 33u);
+    ASSERT_EQ(in.size(), 33u);
+    EXPECT_EQ(out, simRx);
+    EXPECT_EQ(in, simTx);
+}
+
+// The operator sees which frame SEND and GET are at while the window goes on painting.
+TEST_F(Transfer, SendAndGetShowTheFrameOnTheWay)
+{
+    struct Case {
+        int selector, button, frames;
+    };
+    const Case cases[] = {{MAINP_RAM, MAINP_GET, 33}, {MAINP_EEPROM, MAINP_GET, 34}, {MAINP_RAM, MAINP_SEND, 33},
+                          {MAINP_EEPROM, MAINP_SEND, 34}};
+    sim.Control("fault late 10");
+    QWidget *progress = Widget(datapanel, DATAP_PROGRESS);
+    ASSERT_TRUE(progress);
+    PaintCounter counter;
+    progress->installEventFilter(&counter);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.button == MAINP_GET ? "GET" : "SEND");
+        Select(c.selector);
+        const int paintsBefore = counter.paints;
+        ProgressWatch watch;
+        QTest::mouseClick(qobject_cast<QPushButton *>(Widget(mainpanel, c.button)), Qt::LeftButton);
+        watch.timer.stop();
+        EXPECT_EQ(comecho, 1);
+        const std::vector<int> k = watch.Frames(c.frames);
+        EXPECT_GE(k.size(), size_t(c.frames / 2)) << "most frames seen";
+        EXPECT_TRUE(std::is_sorted(k.begin(), k.end()));
+        ASSERT_FALSE(k.empty());
+        EXPECT_EQ(k.back(), c.frames);
+        EXPECT_GE(counter.paints - paintsBefore, c.frames / 2) << "painted while it ran";
+        EXPECT_EQ(GetCtrlString(datapanel, DATAP_PROGRESS), "") << "cleared at the end";
+    }
+    progress->removeEventFilter(&counter);
 }
