@@ -103,8 +103,12 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *e) override
     {
-        if (e->type() == QEvent::Show)
+        if (e->type() == QEvent::Show) {
+            // Drawn at the pixel ratio of the screen it shows on, so it is as sharp as the text.
+            if (plot->bufferDevicePixelRatio() != plot->devicePixelRatioF())
+                plot->setBufferDevicePixelRatio(plot->devicePixelRatioF());
             Request();
+        }
         return false;
     }
 
