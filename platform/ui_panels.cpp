@@ -7,10 +7,12 @@
 #include <QLineEdit>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QJsonArray>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSet>
+#include <algorithm>
 #include <cstdio>
 
 using namespace uitk;
@@ -54,9 +56,50 @@ protected:
             FirePanel(handle_, EVENT_LEFT_DOUBLE_CLICK, pt.y(), pt.x());
     }
     void contextMenuEvent(QContextMenuEvent *e) override { e->accept(); }
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QWidget::resizeEvent(e);
+        Follow(handle_);
+    }
 
 private:
     int handle_;
+
+    // The rectangle the resource gives, moved and widened by the shares of the panel's growth
+    // that its "stretch" key names: [left, top, width, height].
+    static QRect Stretched(const QJsonObject &def, QRect r, int dw, int dh)
+    {
+        const QJsonArray st = def.value("stretch").toArray();
+        auto share = [&st](int i) { return std::clamp(st[i].toDouble(), 0.0, 1.0); };
+        return QRect(r.left() + qRound(share(0) * dw), r.top() + qRound(share(1) * dh),
+                     r.width() + qRound(share(2) * dw), r.height() + qRound(share(3) * dh));
+    }
+
+    // Controls and child panels that stretch follow the panel's size beyond the resource's.
+    static void Follow(int handle)
+    {
+        Panel *p = FindPanel(handle);
+        if (!p || !p->res || !p->w)
+            return;
+        const int dw = std::max(0, p->w->width() - p->res->def.value("width").toInt()),
+                  dh = std::max(0, p->w->height() - p->res->def.value("height").toInt());
+        for (auto &[id, c] : p->ctrls) {
+            if (!c->res || !c->w || !c->res->def.contains("stretch"))
+                continue;
+            const QJsonObject &d = c->res->def;
+            c->w->setGeometry(Stretched(d, QRect(d.value("left").toInt(), d.value("top").toInt(),
+                                                 d.value("width").toInt(), d.value("height").toInt()),
+                                        dw, dh));
+            PlaceLabel(*c);
+        }
+        for (auto &[h, child] : panels) {
+            if (child->parent != handle || !child->res || !child->w || !child->res->def.contains("stretch"))
+                continue;
+            const QJsonObject &d = child->res->def;
+            child->w->setGeometry(Stretched(d, QRect(child->left, child->top, d.value("width").toInt(),
+                                                     d.value("height").toInt()), dw, dh));
+        }
+    }
 };
 
 // Mouse input on a control's widgets. A press that Qt hands on to the parent widget must not be
@@ -283,7 +326,12 @@ int LoadPanel(int parent, int panelConstant)
     } else {
         surface->setWindowFlag(Qt::Window);
         surface->setWindowTitle(rp.def.value("title").toString(rp.name));
-        surface->setFixedSize(width, height);
+        if (rp.def.value("resizable").toBool(false)) {
+            surface->setMinimumSize(width, height); // larger gives the stretching controls room
+            surface->resize(width, height);
+        } else {
+            surface->setFixedSize(width, height);
+        }
         surface->move(p.left, p.top);
     }
     surface->setAutoFillBackground(true);

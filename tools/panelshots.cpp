@@ -127,6 +127,13 @@ int main(int argc, char **argv)
         }
         app.processEvents();
         ok = save(mainHandle, outDir + "/00_MAINP_opened.png") && ok;
+        // Made larger by the operator: the plots take the room.
+        auto *window = static_cast<QWidget *>(PanelWidget(mainHandle));
+        if (window->maximumSize() != window->minimumSize()) {
+            window->resize(window->size() + QSize(400, 240));
+            app.processEvents();
+            ok = save(mainHandle, outDir + "/00_MAINP_larger.png") && ok;
+        }
     }
     return ok ? 0 : 1;
 }

@@ -372,3 +372,33 @@ TEST_F(Graphs, CornerButtonSavesTheDataOfItsGraph)
     EXPECT_EQ(lines[1], "RED,0,0");
     EXPECT_EQ(lines[4], "RED,3,3");
 }
+
+// A larger main window gives the plots the room; the buttons below them move down, the
+// displays on the right move right, and nothing leaves the data panel.
+TEST_F(Graphs, LargerMainWindowGivesThePlotsTheRoom)
+{
+    auto *window = static_cast<QWidget *>(PanelWidget(mainpanel));
+    auto *data = static_cast<QWidget *>(PanelWidget(datapanel));
+    const QSize base = window->size();
+    const QSize more(300, 200);
+    QWidget *rgb = Widget(datapanel, DATAP_GRAPHRGB), *send = Widget(mainpanel, MAINP_SEND),
+            *progress = Widget(datapanel, DATAP_PROGRESS), *band = Widget(datapanel, DATAP_GRAPHINTBAND);
+    const QRect rgb0 = rgb->geometry(), band0 = band->geometry();
+    const QPoint send0 = send->pos(), progress0 = progress->pos();
+
+    window->resize(base + more);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rgb->size() == rgb0.size() + more; }, 2000)) << "the plot grew";
+    EXPECT_EQ(send->pos(), send0 + QPoint(0, more.height()));
+    EXPECT_EQ(progress->pos(), progress0 + QPoint(more.width(), more.height()));
+    EXPECT_EQ(band->geometry().right(), band0.right() + more.width()) << "the side graph keeps to the right edge";
+    for (int id : PanelControls(datapanel)) {
+        QWidget *w = Widget(datapanel, id);
+        if (w && !w->isHidden()) {
+            EXPECT_TRUE(data->rect().contains(w->geometry())) << CtrlName(datapanel, id);
+        }
+    }
+
+    window->resize(base);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rgb->geometry() == rgb0; }, 2000)) << "back to its place";
+    EXPECT_EQ(window->minimumSize(), base) << "never smaller than laid out";
+}
