@@ -7,7 +7,7 @@ char linkStatusText[64];
 int linkStatusCount;
 int connectionPanelShownCount;
 bool linkStatusFailed;
-char linkIdentity[64];
+char linkIdentity[40];
 
 void ShowLinkStatus(const char *text)
 {

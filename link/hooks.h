@@ -31,7 +31,7 @@ void ShowFrameProgress(int frame, int frames);
 // "<linkIdentity> OK", so the status never goes on saying "TIMEOUT" while frames flow.
 void ShowLinkWorks();
 // The sensor's identification as last read; shown with "OK".
-extern char linkIdentity[64];
+extern char linkIdentity[40];
 
 // Recorded on every call (tests read them).
 extern char linkStatusText[64];
