@@ -367,12 +367,12 @@ void SaveGraphAsked(int panel, int control, SaveWhat what)
         MessagePopup("ATTENTION!", " The graph could not be saved: \n " + error + " ");
 }
 
-// The small button in the plot's top right corner with the two ways of saving. It lies on the
-// panel, not on the plot: a left click on the plot moves its cursors, a right click shows its info.
+// The small button in the plot's top right corner with the two ways of saving; a left click opens
+// it, the right click stays the graph's info.
 class SaveButton : public QToolButton {
 public:
     SaveButton(QCustomPlot *plot, int panel, int control)
-        : QToolButton(plot->parentWidget()), plot_(plot), panel_(panel), control_(control)
+        : QToolButton(plot), plot_(plot), panel_(panel), control_(control)
     {
         setText(QString::fromUtf8("\u2261"));
         setToolTip("Save picture or data (Ctrl+S)");
@@ -391,9 +391,9 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *e) override
     {
-        switch (e->type()) {
-        case QEvent::ShortcutOverride:
-        case QEvent::KeyPress:
+        if (e->type() == QEvent::Resize) {
+            Follow();
+        } else if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
             // Ctrl+S while the plot has the focus: the window's own shortcuts do not get it.
             if (static_cast<QKeyEvent *>(e)->matches(QKeySequence::Save)) {
                 e->accept();
@@ -401,17 +401,6 @@ protected:
                     SaveGraphAsked(panel_, control_, SAVE_BY_NAME);
                 return true;
             }
-            break;
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::Show:
-        case QEvent::Hide:
-        case QEvent::EnabledChange:
-        case QEvent::ParentChange:
-            Follow();
-            break;
-        default:
-            break;
         }
         return false;
     }
@@ -420,10 +409,7 @@ private:
     void Follow()
     {
         const int side = plot_->fontMetrics().height();
-        setGeometry(plot_->x() + plot_->width() - side - 1, plot_->y() + 1, side, side);
-        setVisible(!plot_->isHidden());
-        setEnabled(plot_->isEnabled());
-        raise();
+        setGeometry(plot_->width() - side - 1, 1, side, side);
     }
     QCustomPlot *plot_;
     int panel_, control_;

@@ -109,7 +109,7 @@ public:
     CtrlWatcher(int panel, int control, QObject *parent) : QObject(parent), panel_(panel), control_(control) {}
 
 protected:
-    bool eventFilter(QObject *, QEvent *e) override
+    bool eventFilter(QObject *obj, QEvent *e) override
     {
         const QEvent::Type t = e->type();
         if (t == QEvent::ContextMenu)
@@ -132,7 +132,8 @@ protected:
             return false; // a dimmed control does not react at all
         if (!c->res || !c->res->callback)
             return false; // furniture: a click goes on to the panel beneath, as on its background
-        if (c->graph && GraphMouse(panel_, *c, e))
+        // Cursors follow the mouse on the plot itself, not on the buttons it carries.
+        if (c->graph && obj == c->w && GraphMouse(panel_, *c, e))
             return true;
         const QPoint pt = me->position().toPoint();
         if (t == QEvent::MouseButtonPress) {

@@ -343,22 +343,20 @@ TEST_F(Graphs, ExportSavesPictureAtPixelRatioAndEveryPlottedPoint)
     }
 }
 
-// The corner button offers the same two saves by a left click, leaving the right click to the info.
+// The corner button offers the same two saves by a left click that leaves the graph's cursor
+// where it is; the right click stays the info.
 TEST_F(Graphs, CornerButtonSavesTheDataOfItsGraph)
 {
     QTemporaryDir out;
-    ShowChildPanelTab(2);
-    DisplayPanel(graphpanel);
+    DisplayPanel(teachpanel2);
     for (int i = 0; i < 3; ++i)
-        PlotLine(graphpanel, GRAPHP_GRAPHRED, i, i, i + 1, i + 1, 0xFF0000);
-    auto *plot = static_cast<QCustomPlot *>(Widget(graphpanel, GRAPHP_GRAPHRED));
-    ASSERT_FALSE(plot->isHidden());
-    QToolButton *button = nullptr;
-    for (QToolButton *b : plot->parentWidget()->findChildren<QToolButton *>())
-        if (plot->geometry().contains(b->geometry()) && !b->isHidden())
-            button = b;
+        PlotPoint(teachpanel2, TEACHP2_GRAPHXY, 100 * i, 50 * i, 0x0000FF);
+    auto *plot = static_cast<QCustomPlot *>(Widget(teachpanel2, TEACHP2_GRAPHXY));
+    auto *button = plot->findChild<QToolButton *>();
     ASSERT_TRUE(button) << "a button on the graph";
-    const QString csv = out.filePath("red.csv");
+    double cx = 0, cy = 0;
+    GetGraphCursor(teachpanel2, TEACHP2_GRAPHXY, 1, &cx, &cy);
+    const QString csv = out.filePath("recorded.csv");
     PopupSeamPushFile(csv.toStdString());
     QTimer::singleShot(0, [] {
         if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
@@ -367,10 +365,14 @@ TEST_F(Graphs, CornerButtonSavesTheDataOfItsGraph)
         }
     });
     QTest::mouseClick(button, Qt::LeftButton);
+    double cxAfter = 0, cyAfter = 0;
+    GetGraphCursor(teachpanel2, TEACHP2_GRAPHXY, 1, &cxAfter, &cyAfter);
+    EXPECT_EQ(cxAfter, cx) << "the click on the button leaves the cursor";
+    EXPECT_EQ(cyAfter, cy);
     const std::vector<std::string> lines = Lines(csv);
-    ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[1], "RED,0,0");
-    EXPECT_EQ(lines[4], "RED,3,3");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "RECORDED,0,0");
+    EXPECT_EQ(lines[3], "RECORDED,200,100");
 }
 
 // A larger main window gives the plots the room; the buttons below them move down, the
