@@ -157,10 +157,9 @@ LinkResult FinishFrame(SensorLink &link, const FrameRequest &req)
 LinkResult ExchangeFrame(SensorLink &link, const FrameRequest &req)
 {
     StartFrame(link, req);
-    if (link.requestRefused) {
-        LinkResult r = Failed(LINK_BUSY, 1, req, 0);
-        return r; // nothing was sent; the exchange that waits goes on untouched
-    }
+    if (link.requestRefused)
+        return Failed(LINK_BUSY, 1, req, 0); // nothing was sent; the exchange that waits goes on
+
     WaitAnswer(link, req.answerLimit);
     LinkResult r = FinishFrame(link, req);
     r.frame = 1;
@@ -282,19 +281,13 @@ bool TakeParaAnswer(const FrameRequest &req, const uint16_t *w, uint16_t *packet
 {
     if (req.code == CMD_LOAD_EEPROM)
         return true;
-    if (w[0] != answerMark || w[1] != req.code || w[2] != req.index)
+    if (!ParaAnswerFits(w, req.code, req.index))
         return false;
-    if (req.code == CMD_READ_PARA) {
-        if (req.index != 1 && req.index != 2)
-            return false;
+    if (req.code == CMD_READ_PARA)
         std::memcpy(packet + (req.index == 1 ? 0 : anzframe - 3), w + 3, (anzframe - 3) * sizeof *w);
-        return true;
-    }
-    if (req.code == CMD_READ_ROW && req.index < anzVec) {
+    else
         std::memcpy(packet + ppRowStart + anzRowWords * req.index, w + 3, anzRowWords * sizeof *w);
-        return true;
-    }
-    return false;
+    return true;
 }
 
 // ---- operations ---------------------------------------------------------------------------------

@@ -82,9 +82,9 @@ void CopyFileParatoVars()
     UnpackParaFields(pp);
 }
 
-bool ParaAnswerFits(uint16_t code, uint16_t index)
+bool ParaAnswerFits(const uint16_t *words, uint16_t code, uint16_t index)
 {
-    if (pp[0] != ppMark || pp[1] != code || pp[2] != index)
+    if (words[0] != ppMark || words[1] != code || words[2] != index)
         return false;
     return code == ppAnswerRead ? index == 1 || index == 2 : code == ppAnswerRow && index < anzVec;
 }

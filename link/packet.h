@@ -43,9 +43,9 @@ void CopyVarsToPP();
 // the fields that can be put back exactly.
 void PackParaFields(uint16_t *words);
 void UnpackParaFields(const uint16_t *words);
-// True when the answer in pp[0..17] is the one asked for: mark, command code (3 or 4) and the
-// block (1, 2) or row (0..30) of the request.
-bool ParaAnswerFits(uint16_t code, uint16_t index);
+// True when a parameter read answer (its words 0..17) is the one asked for: mark, command code
+// (3 or 4) and the block (1, 2) or row (0..30) of the request.
+bool ParaAnswerFits(const uint16_t *words, uint16_t code, uint16_t index);
 void CopyPPtoVars();
 void CopyFileParatoVars();
 void CopyDatatoVars();

@@ -389,7 +389,7 @@ bool DecodeParaAnswer()
     GetRxBufPara();
     // An answer for another block or row is refused: decoding it would leave the words asked
     // for unread.
-    if (!ParaAnswerFits(order, uint16_t(szWriteBuf[4] << 8 | szWriteBuf[5]))) {
+    if (!ParaAnswerFits(pp, order, uint16_t(szWriteBuf[4] << 8 | szWriteBuf[5]))) {
         SetPopupBadAnswer();
         return false;
     }
