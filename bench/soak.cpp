@@ -21,6 +21,7 @@
 #include "panels/navigation.h"
 #include "record/recorder.h"
 #include "record/recordfile.h"
+#include "tests/support/live_heap.h"
 #include "tests/support/program_panels.h"
 #include "tests/support/sim_process.cpp"
 #include "uir_ids.h"
@@ -45,7 +46,8 @@ struct PhaseFigures {
     int reconnects = 0;
     int faults = 0;
     double longestFreeze = 0; // longest gap between two ticks of a 50 ms timer
-    std::vector<std::pair<double, double>> rss; // (s since phase start, MB)
+    std::vector<std::pair<double, double>> rss;  // (s since phase start, MB)
+    std::vector<std::pair<double, double>> heap; // live heap blocks, same times
 };
 
 // Every 20 s one of: a dropped answer, an answer 2.5 s late, an answer in pieces, the connection
@@ -74,6 +76,7 @@ void RunPhase(SimProcess &sim, PhaseFigures &fig, double seconds, void (*start)(
     QObject::connect(&faults, &QTimer::timeout, [&] { InjectFault(sim, fig); });
     QObject::connect(&sampler, &QTimer::timeout, [&] {
         fig.rss.emplace_back(Timer() - t0, ResidentMb());
+        fig.heap.emplace_back(Timer() - t0, LiveHeapBytes() / (1024.0 * 1024.0));
         PopupSeamClear(); // the seam's record of time-out popups is the test's, not the program's
     });
     bool over = false;
@@ -106,11 +109,11 @@ void Stop() { CallCtrlCallback(mainpanel, MAINP_STOP, EVENT_COMMIT); }
 void RecordStart() { CallCtrlCallback(recpanel, RECP_START, EVENT_COMMIT); }
 void RecordStop() { CallCtrlCallback(recpanel, RECP_STOP, EVENT_COMMIT); }
 
-// The spread of resident memory over the last two thirds of the phase.
-double LateGrowth(const PhaseFigures &fig)
+// The spread of a memory series over the last two thirds of the phase.
+double LateGrowth(const PhaseFigures &fig, const std::vector<std::pair<double, double>> &series)
 {
     double lo = 1e9, hi = 0;
-    for (const auto &[t, mb] : fig.rss)
+    for (const auto &[t, mb] : series)
         if (t >= fig.seconds / 3) {
             lo = std::min(lo, mb);
             hi = std::max(hi, mb);
@@ -135,13 +138,27 @@ int BrokenLines(const std::string &path, int &lines)
     return broken;
 }
 
+// Under the address sanitizer resident memory holds its quarantine of freed blocks and its shadow,
+// so there the live heap is the figure that shows growth; otherwise resident memory is.
+double MemoryGrowth(const PhaseFigures &fig)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return LateGrowth(fig, fig.heap);
+#else
+    return LateGrowth(fig, fig.rss);
+#endif
+}
+
 void Report(const PhaseFigures &fig)
 {
-    std::printf("%-10s %7.0f s  runs %4d  reconnects %3d  faults %4d  longest freeze %5.2f s  "
-                "rss first/last %6.1f/%6.1f MB  spread over last 2/3 %5.2f MB\n",
-                fig.name, fig.seconds, fig.runs, fig.reconnects, fig.faults, fig.longestFreeze,
-                fig.rss.empty() ? 0 : fig.rss.front().second, fig.rss.empty() ? 0 : fig.rss.back().second,
-                LateGrowth(fig));
+    auto first = [](const auto &s) { return s.empty() ? 0 : s.front().second; };
+    auto last = [](const auto &s) { return s.empty() ? 0 : s.back().second; };
+    std::printf("%-10s %7.0f s  runs %4d  reconnects %3d  faults %4d  longest freeze %5.2f s\n"
+                "%-10s rss first/last %6.1f/%6.1f MB, spread over last 2/3 %5.2f MB; "
+                "live heap first/last %6.1f/%6.1f MB, spread %5.2f MB\n",
+                fig.name, fig.seconds, fig.runs, fig.reconnects, fig.faults, fig.longestFreeze, "",
+                first(fig.rss), last(fig.rss), LateGrowth(fig, fig.rss), first(fig.heap), last(fig.heap),
+                LateGrowth(fig, fig.heap));
 }
 
 } // namespace
@@ -196,8 +213,8 @@ int main(int argc, char **argv)
     Report(go);
     Report(rec);
     std::printf("record file: %d lines, %d incomplete\n", lines, broken);
-    const bool ok = broken == 0 && go.longestFreeze <= 3.5 && rec.longestFreeze <= 3.5 && LateGrowth(go) <= 2 &&
-                    LateGrowth(rec) <= 2;
+    const bool ok = broken == 0 && go.longestFreeze <= 3.5 && rec.longestFreeze <= 3.5 && MemoryGrowth(go) <= 2 &&
+                    MemoryGrowth(rec) <= 2;
     std::printf("%s\n", ok ? "soak: all limits held" : "soak: a limit was exceeded");
     return ok ? 0 : 1;
 }
