@@ -20,17 +20,22 @@
 #include <QTimer>
 #include <cstdio>
 
-int mainpanel, parapanel1, parapanel2, ttpanel, datapanel, tapanel, interfacepanel, recpanel, calibpanel1,
-    calibpanel2, graphpanel, teachpanel1, teachpanel2, colbigpanel, grpbigpanel, p3sidesview, passwordpanel;
+PanelHandles panelHandles;
+int &mainpanel = panelHandles.mainpanel, &parapanel1 = panelHandles.parapanel1,
+    &parapanel2 = panelHandles.parapanel2, &ttpanel = panelHandles.ttpanel, &datapanel = panelHandles.datapanel,
+    &tapanel = panelHandles.tapanel, &interfacepanel = panelHandles.interfacepanel,
+    &recpanel = panelHandles.recpanel, &calibpanel1 = panelHandles.calibpanel1,
+    &calibpanel2 = panelHandles.calibpanel2, &graphpanel = panelHandles.graphpanel,
+    &teachpanel1 = panelHandles.teachpanel1, &teachpanel2 = panelHandles.teachpanel2,
+    &colbigpanel = panelHandles.colbigpanel, &grpbigpanel = panelHandles.grpbigpanel,
+    &p3sidesview = panelHandles.p3sidesview, &passwordpanel = panelHandles.passwordpanel;
 
-std::string proj_dir;
-std::string ipComboBoxFileName;
-std::string conSettingsFileName;
-std::string colorArrayStartupFileName;
-std::string recFileName;
-std::string paraFileName;
-std::string settingsFileName;
-std::string uir_dir;
+ProgramFiles programFiles;
+std::string &proj_dir = programFiles.proj_dir, &ipComboBoxFileName = programFiles.ipComboBoxFileName,
+            &conSettingsFileName = programFiles.conSettingsFileName,
+            &colorArrayStartupFileName = programFiles.colorArrayStartupFileName,
+            &recFileName = programFiles.recFileName, &paraFileName = programFiles.paraFileName,
+            &settingsFileName = programFiles.settingsFileName, &uir_dir = programFiles.uir_dir;
 
 uint16_t xramp[anzramp];
 uint16_t yramp[anzramp];
@@ -233,8 +238,7 @@ void ShutdownProgram()
         if (p.area == TOP_LEVEL && *p.handle > 0)
             DiscardPanel(*p.handle);
     }
-    for (const PanelEntry &p : panelSet)
-        *p.handle = 0;
+    panelHandles = {};
 }
 
 int TinctorMain(int, char **, const StartOptions &opts)

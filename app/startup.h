@@ -5,20 +5,30 @@
 #include <string>
 
 // Panel handles, valid from start-up to shutdown (0 while not loaded).
-extern int mainpanel, parapanel1, parapanel2, ttpanel, datapanel, tapanel, interfacepanel, recpanel,
-    calibpanel1, calibpanel2, graphpanel, teachpanel1, teachpanel2, colbigpanel, grpbigpanel, p3sidesview,
-    passwordpanel;
+struct PanelHandles {
+    int mainpanel, parapanel1, parapanel2, ttpanel, datapanel, tapanel, interfacepanel, recpanel, calibpanel1,
+        calibpanel2, graphpanel, teachpanel1, teachpanel2, colbigpanel, grpbigpanel, p3sidesview, passwordpanel;
+};
+extern PanelHandles panelHandles;
+extern int &mainpanel, &parapanel1, &parapanel2, &ttpanel, &datapanel, &tapanel, &interfacepanel, &recpanel,
+    &calibpanel1, &calibpanel2, &graphpanel, &teachpanel1, &teachpanel2, &colbigpanel, &grpbigpanel,
+    &p3sidesview, &passwordpanel;
 
-// The program's own directory and the files it keeps there.
-extern std::string proj_dir;
-extern std::string ipComboBoxFileName;
-extern std::string conSettingsFileName;
-extern std::string colorArrayStartupFileName;
-extern std::string recFileName;
-extern std::string paraFileName; // start location of the parameter file dialog
-extern std::string settingsFileName;
-// Directory of the panel resource; the branding bitmaps lie next to it.
-extern std::string uir_dir;
+// The program's own directory and the files it keeps there or that the operator chose last.
+struct ProgramFiles {
+    std::string proj_dir;
+    std::string ipComboBoxFileName;
+    std::string conSettingsFileName;
+    std::string colorArrayStartupFileName;
+    std::string recFileName;
+    std::string paraFileName; // start location of the parameter file dialog
+    std::string settingsFileName;
+    std::string uir_dir; // directory of the panel resource; the branding bitmaps lie next to it
+    bool operator==(const ProgramFiles &) const = default;
+};
+extern ProgramFiles programFiles;
+extern std::string &proj_dir, &ipComboBoxFileName, &conSettingsFileName, &colorArrayStartupFileName,
+    &recFileName, &paraFileName, &settingsFileName, &uir_dir;
 
 inline constexpr int anzramp = 4096;
 extern uint16_t xramp[anzramp];

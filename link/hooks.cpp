@@ -4,15 +4,12 @@
 
 LinkHooks linkHooks;
 char linkStatusText[64];
-int linkStatusCount;
-int connectionPanelShownCount;
 bool linkStatusFailed;
 char linkIdentity[40];
 
 void ShowLinkStatus(const char *text)
 {
     std::snprintf(linkStatusText, sizeof linkStatusText, "%s", text);
-    linkStatusCount++;
     linkStatusFailed = false;
     if (linkHooks.showStatus)
         linkHooks.showStatus(text);
@@ -20,7 +17,6 @@ void ShowLinkStatus(const char *text)
 
 void BringConnectionPanelToFront()
 {
-    connectionPanelShownCount++;
     if (linkHooks.showConnectionPanel)
         linkHooks.showConnectionPanel();
 }

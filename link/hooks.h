@@ -33,8 +33,6 @@ void ShowLinkWorks();
 // The sensor's identification as last read; shown with "OK".
 extern char linkIdentity[40];
 
-// Recorded on every call (tests read them).
+// What the link status shows now.
 extern char linkStatusText[64];
-extern int linkStatusCount;
-extern int connectionPanelShownCount;
-extern bool linkStatusFailed; // the status shows a time-out or bad answer
+extern bool linkStatusFailed; // it shows a time-out or bad answer

@@ -1,23 +1,35 @@
 #include "link/packet.h"
 
-uint16_t paraPower, paraPmode, paraAverage, paraEvalmode, paraHold255, paraIntlim, paraMaxVecNo, paraOutmode,
-    paraTrigger, paraExteach, paraCalcmode, paraDynWinLo, paraDynWinHi, paraColorGroup, paraLedmode, paraGain,
-    paraIntegral;
-uint16_t paraFrei18, paraFrei19, paraFrei20, paraFrei21, paraFrei22, paraFrei23, paraFrei24, paraFrei25,
-    paraFrei26, paraFrei27, paraFrei28, paraFrei29, paraFrei30;
-uint16_t paraTeachTable[anzVec * anzTeachValues];
-uint16_t paraGroupBuf[anzVec];
-uint16_t paraHoldBuf[anzVec];
+ParaSet paraSet;
+uint16_t &paraPower = paraSet.power, &paraPmode = paraSet.pmode, &paraAverage = paraSet.average,
+         &paraEvalmode = paraSet.evalmode, &paraHold255 = paraSet.hold255, &paraIntlim = paraSet.intlim,
+         &paraMaxVecNo = paraSet.maxVecNo, &paraOutmode = paraSet.outmode, &paraTrigger = paraSet.trigger,
+         &paraExteach = paraSet.exteach, &paraCalcmode = paraSet.calcmode, &paraDynWinLo = paraSet.dynWinLo,
+         &paraDynWinHi = paraSet.dynWinHi, &paraColorGroup = paraSet.colorGroup, &paraLedmode = paraSet.ledmode,
+         &paraGain = paraSet.gain, &paraIntegral = paraSet.integral;
+uint16_t &paraFrei18 = paraSet.frei18, &paraFrei19 = paraSet.frei19, &paraFrei20 = paraSet.frei20,
+         &paraFrei21 = paraSet.frei21, &paraFrei22 = paraSet.frei22, &paraFrei23 = paraSet.frei23,
+         &paraFrei24 = paraSet.frei24, &paraFrei25 = paraSet.frei25, &paraFrei26 = paraSet.frei26,
+         &paraFrei27 = paraSet.frei27, &paraFrei28 = paraSet.frei28, &paraFrei29 = paraSet.frei29,
+         &paraFrei30 = paraSet.frei30;
+uint16_t (&paraTeachTable)[anzVec * anzTeachValues] = paraSet.teachTable;
+uint16_t (&paraGroupBuf)[anzVec] = paraSet.groupBuf;
+uint16_t (&paraHoldBuf)[anzVec] = paraSet.holdBuf;
 uint16_t pp[anzpara];
 
 uint16_t databuf[18];
-uint16_t dataR, dataG, dataB, dataX, dataY, dataINT, dataCOL, dataRawR, dataRawG, dataRawB, dataTemp, dataGroup,
-    dataTrigger;
-int16_t dataDeltaC;
-uint16_t dataFrei15, dataFrei16;
+DataRecord dataRecord;
+uint16_t &dataR = dataRecord.r, &dataG = dataRecord.g, &dataB = dataRecord.b, &dataX = dataRecord.x,
+         &dataY = dataRecord.y, &dataINT = dataRecord.intensity, &dataCOL = dataRecord.col,
+         &dataRawR = dataRecord.rawR, &dataRawG = dataRecord.rawG, &dataRawB = dataRecord.rawB,
+         &dataTemp = dataRecord.temp, &dataGroup = dataRecord.group, &dataTrigger = dataRecord.trigger;
+int16_t &dataDeltaC = dataRecord.deltaC;
+uint16_t &dataFrei15 = dataRecord.frei15, &dataFrei16 = dataRecord.frei16;
 
-uint16_t cfrot, cfgruen, cfblau;
-uint16_t redOffset, greenOffset, blueOffset;
+Calibration calibration;
+uint16_t &cfrot = calibration.cfrot, &cfgruen = calibration.cfgruen, &cfblau = calibration.cfblau;
+uint16_t &redOffset = calibration.redOffset, &greenOffset = calibration.greenOffset,
+         &blueOffset = calibration.blueOffset;
 
 namespace {
 
@@ -27,11 +39,12 @@ const int ppAnswerRow = 4;
 
 // The scalar fields in packet order: block 1 is words 0..14, block 2 words 15..29.
 uint16_t *const scalarFields[ppRowStart] = {
-    &paraPower,   &paraPmode,    &paraAverage,  &paraEvalmode, &paraHold255,  &paraIntlim,
-    &paraMaxVecNo, &paraOutmode, &paraTrigger,  &paraExteach,  &paraCalcmode, &paraDynWinLo,
-    &paraDynWinHi, &paraColorGroup, &paraLedmode, &paraGain,   &paraIntegral, &paraFrei18,
-    &paraFrei19,  &paraFrei20,   &paraFrei21,   &paraFrei22,   &paraFrei23,   &paraFrei24,
-    &paraFrei25,  &paraFrei26,   &paraFrei27,   &paraFrei28,   &paraFrei29,   &paraFrei30,
+    &paraSet.power,    &paraSet.pmode,      &paraSet.average,  &paraSet.evalmode, &paraSet.hold255,
+    &paraSet.intlim,   &paraSet.maxVecNo,   &paraSet.outmode,  &paraSet.trigger,  &paraSet.exteach,
+    &paraSet.calcmode, &paraSet.dynWinLo,   &paraSet.dynWinHi, &paraSet.colorGroup, &paraSet.ledmode,
+    &paraSet.gain,     &paraSet.integral,   &paraSet.frei18,   &paraSet.frei19,   &paraSet.frei20,
+    &paraSet.frei21,   &paraSet.frei22,     &paraSet.frei23,   &paraSet.frei24,   &paraSet.frei25,
+    &paraSet.frei26,   &paraSet.frei27,     &paraSet.frei28,   &paraSet.frei29,   &paraSet.frei30,
 };
 const int blockWords = 15;
 
@@ -108,11 +121,12 @@ void CopyPPtoVars()
 
 void CopyDatatoVars()
 {
-    uint16_t *const fields[anzdata] = {&dataR,    &dataG,    &dataB,     &dataX,     &dataY,    &dataINT,
-                                       &dataCOL,  &dataRawR, &dataRawG,  &dataRawB,  &dataTemp, &dataGroup,
-                                       &dataTrigger, nullptr, &dataFrei15, &dataFrei16};
+    DataRecord &d = dataRecord;
+    uint16_t *const fields[anzdata] = {&d.r,    &d.g,    &d.b,    &d.x,    &d.y,     &d.intensity,
+                                       &d.col,  &d.rawR, &d.rawG, &d.rawB, &d.temp,  &d.group,
+                                       &d.trigger, nullptr, &d.frei15, &d.frei16};
     for (int i = 0; i < anzdata; i++)
         if (fields[i])
             *fields[i] = databuf[2 + i];
-    dataDeltaC = static_cast<int16_t>(databuf[15]);
+    d.deltaC = static_cast<int16_t>(databuf[15]);
 }

@@ -18,33 +18,37 @@ SensorLink mainLink = [] {
     return l;
 }();
 
+LinkSettings linkSettings;
+LinkState linkState;
+
 uint16_t &comprotocol = mainLink.protocol;
 uint16_t &comport = mainLink.comport;
-uint16_t baudrate;
-char ipBuf[256];
-char portNumStr[32];
-int32_t portNum;
+uint16_t &baudrate = linkSettings.baudrate;
+char (&ipBuf)[256] = linkSettings.ipBuf;
+char (&portNumStr)[32] = linkSettings.portNumStr;
+int32_t &portNum = linkSettings.portNum;
 uint32_t &g_hconversation = mainLink.conversation;
 int16_t &tcpcon = mainLink.tcpcon;
-int16_t ret;
-char szStatus[48];
-int16_t comecho;
+int16_t &ret = linkState.ret;
+char (&szStatus)[48] = linkState.szStatus;
+int16_t &comecho = linkState.comecho;
 namespace sensor {
-int16_t poll;
+int16_t &poll = linkState.poll;
 }
 int32_t &dataSize = mainLink.dataSize;
 int32_t &bytesToRead = mainLink.bytesToRead;
 int32_t &bytesRead = mainLink.bytesRead;
 unsigned char (&szWriteBuf)[szBufSize] = mainLink.writeBuf;
 unsigned char (&szReadBuf)[szBufSize] = mainLink.readBuf;
-double tstart, tdiff;
-double answerTimeout = answerTimeoutDefault;
-
-bool linkTrace;
-bool reconnectAutomatically;
-char linkTracePath[256] = "LinkTrace.txt";
+double &tdiff = linkState.tdiff;
+double &answerTimeout = linkSettings.answerTimeout;
+bool &linkTrace = linkSettings.linkTrace;
+bool &reconnectAutomatically = linkSettings.reconnectAutomatically;
+char (&linkTracePath)[256] = linkSettings.linkTracePath;
 
 namespace {
+
+double tstart; // when the running answer wait began
 
 void Trace(const SensorLink &link, const char *dir, const unsigned char *bytes, int n, int result)
 {

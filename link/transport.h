@@ -40,31 +40,8 @@ struct SensorLink {
 };
 extern SensorLink mainLink;
 
-extern uint16_t &comprotocol; // 0 = RS-232, 1 = TCP/IP
-extern uint16_t &comport;     // 1 = COM1
-extern uint16_t baudrate;     // index: 0 = 9600 .. 4 = 115200
-extern char ipBuf[256];
-extern char portNumStr[32];
-extern int32_t portNum;
-extern uint32_t &g_hconversation;
-extern int16_t &tcpcon;
-extern int16_t ret;
-extern char szStatus[48];
-extern int16_t comecho;
-// 1 while a loop that polls the sensor runs. In a namespace because POSIX has a global poll(): a
-// global of that name takes its place for any link that exports our symbols (sanitizers, -rdynamic).
-namespace sensor {
-extern int16_t poll;
-}
-extern int32_t &dataSize;
-extern int32_t &bytesToRead;
-extern int32_t &bytesRead;
-extern double tstart, tdiff;
-
-
 // How long an answer may take, 3.0 s. Tests that do not test this edge shorten it.
 inline constexpr double answerTimeoutDefault = 3.0;
-extern double answerTimeout;
 inline constexpr double identAnswerTimeoutTcp = 5.0;
 inline constexpr unsigned tcpWriteTimeoutMs = 2000;
 inline constexpr unsigned identTcpWriteTimeoutMs = 5000;
@@ -72,15 +49,62 @@ inline constexpr unsigned tcpConnectTimeoutMs = 5000;
 inline constexpr unsigned tcpCallbackReadTimeoutMs = 5000;
 inline constexpr double comPortTimeout = 2.0;
 inline constexpr int comQueueSize = 1024;
-
-// On: a lost link is opened again by the window instead of ending what runs (no popup when the
-// server closes the conversation). Off: a lost link stays lost until the operator connects.
-extern bool reconnectAutomatically;
 inline constexpr double reconnectIntervalSeconds = 2.0;
 
-// Traffic trace: timestamped hex of every frame in and out, appended to linkTracePath.
-extern bool linkTrace;
-extern char linkTracePath[256];
+// What the window's link is set to: ComSettings.cfg, the connection panel and the trace switch.
+// The protocol and the COM number are fields of the link itself (every link carries its own).
+struct LinkSettings {
+    uint16_t baudrate = 0; // index: 0 = 9600 .. 4 = 115200
+    char ipBuf[256] = {};
+    char portNumStr[32] = {};
+    int32_t portNum = 0;
+    double answerTimeout = answerTimeoutDefault;
+    // On: a lost link is opened again by the window instead of ending what runs (no popup when the
+    // server closes the conversation). Off: a lost link stays lost until the operator connects.
+    bool reconnectAutomatically = false;
+    // Traffic trace: timestamped hex of every frame in and out, appended to linkTracePath.
+    bool linkTrace = false;
+    char linkTracePath[256] = "LinkTrace.txt";
+    bool operator==(const LinkSettings &) const = default;
+};
+extern LinkSettings linkSettings;
+
+// The window's link state beyond mainLink: results of the last open and exchange, and the run flag.
+struct LinkState {
+    int16_t ret = 0;       // result of the last InitRS232 / InitTCP_IP
+    char szStatus[48] = {};
+    int16_t comecho = 0;   // 1 while the exchanges of a sequence work
+    int16_t poll = 0;      // 1 while a loop that polls the sensor runs
+    double tdiff = 0;      // how long the last answer wait took
+    bool operator==(const LinkState &) const = default;
+};
+extern LinkState linkState;
+
+// The program's names for the fields of mainLink, linkSettings and linkState.
+extern uint16_t &comprotocol; // 0 = RS-232, 1 = TCP/IP
+extern uint16_t &comport;     // 1 = COM1
+extern uint16_t &baudrate;
+extern char (&ipBuf)[256];
+extern char (&portNumStr)[32];
+extern int32_t &portNum;
+extern uint32_t &g_hconversation;
+extern int16_t &tcpcon;
+extern int16_t &ret;
+extern char (&szStatus)[48];
+extern int16_t &comecho;
+// In a namespace because POSIX has a global poll(): a global of that name takes its place for any
+// link that exports our symbols (sanitizers, -rdynamic).
+namespace sensor {
+extern int16_t &poll;
+}
+extern int32_t &dataSize;
+extern int32_t &bytesToRead;
+extern int32_t &bytesRead;
+extern double &tdiff;
+extern double &answerTimeout;
+extern bool &reconnectAutomatically;
+extern bool &linkTrace;
+extern char (&linkTracePath)[256];
 
 long BaudRateOf(int index); // any unknown index gives 19200
 const char *Rs232ErrorText(int result);

@@ -246,7 +246,7 @@ ComSettings ParseComSettings(const std::string &text, const ComSettings &default
     return s;
 }
 
-bool serverListCp1252;
+static bool serverListCp1252; // the server list file came as Windows-1252: written back the same way
 
 std::string FormatServerList(const std::vector<std::string> &servers, bool cp1252)
 {

@@ -55,8 +55,6 @@ std::string FormatServerList(const std::vector<std::string> &servers, bool cp125
 // Records with an empty text are skipped; LF and CR LF line ends are both read. A file that is
 // not valid UTF-8 is read as Windows-1252, and *cp1252 (when given) says so.
 std::vector<std::string> ParseServerList(const std::string &bytes, bool *cp1252 = nullptr);
-// The server list file came as Windows-1252: written back the same way.
-extern bool serverListCp1252;
 
 // Removes what replacements cut short by a kill left in dir: the temporary "<file>.XXXXXX" of a
 // settings, parameter, attribute or record file, once it is older than any replacement takes.

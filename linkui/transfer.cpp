@@ -80,14 +80,14 @@ void ShowReadParameters()
     showingReadSet = false;
 }
 
-bool lastGetFailed;
+static bool lastGetFailed;
 
 // All or nothing: a GET that fails at any frame puts the fields and pp back as they were, so
 // the panels, the fields and the next SEND still agree on the set shown before it.
 void GetPara()
 {
-    uint16_t fieldsBefore[anzpara], ppBefore[anzpara];
-    PackParaFields(fieldsBefore);
+    const ParaSet before = paraSet;
+    uint16_t ppBefore[anzpara];
     std::copy(pp, pp + anzpara, ppBefore);
     sensor::poll = 0;
     comecho = 1;
@@ -106,7 +106,7 @@ void GetPara()
     ShowFrameProgress(0, 0);
     lastGetFailed = comecho == 0;
     if (lastGetFailed) {
-        UnpackParaFields(fieldsBefore);
+        paraSet = before;
         std::copy(ppBefore, ppBefore + anzpara, pp);
         return;
     }

@@ -21,9 +21,8 @@ void SelectTarget(uint16_t place);
 
 void SendPara();         // outcome in comecho
 // Reads the whole set or nothing: on a failed frame the fields, pp and panels stay as they were
-// and lastGetFailed is set until a SEND has been confirmed or a GET has succeeded.
+// and, until a SEND has been confirmed or a GET has succeeded, SEND asks first.
 void GetPara();
-extern bool lastGetFailed;
 inline constexpr const char *kSendAfterFailedGetText =
     "The last GET failed; the panels still show the set from before it. Send it anyway?";
 void SendParaToFile();

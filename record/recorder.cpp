@@ -20,8 +20,7 @@
 uint16_t zeitint;
 uint16_t anzwerte;
 uint32_t otcrec;
-uint16_t reczeit;
-double recstart;
+static double recstart; // clock at the start of the current cycle
 
 namespace {
 

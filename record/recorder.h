@@ -8,8 +8,6 @@ enum : int { RECMODE_COUNT = 0, RECMODE_CONTINUOUS = 1, RECMODE_MANUAL = 2, RECM
 extern uint16_t zeitint;  // recording interval, whole seconds
 extern uint16_t anzwerte; // values to record in RECMODE_COUNT
 extern uint32_t otcrec;   // values recorded so far (count and manual modes)
-extern uint16_t reczeit;
-extern double recstart;   // clock at the start of the current cycle
 
 // Shows the controls of the mode chosen in RECP_MODE, hides the others.
 void InitRecordPanel();

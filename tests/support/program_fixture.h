@@ -2,6 +2,7 @@
 // Starts the program on the real resource in a fresh program directory, with popups scripted,
 // for panel tests that drive its callbacks. Header only: include it from the test file.
 #include "app/startup.h"
+#include "link_probe.h"
 #include "platform/popup.h"
 #include <QFile>
 #include <QTcpServer>
@@ -43,6 +44,7 @@ protected:
         dir = new QTemporaryDir;
         WriteTcpSettings(dir->path(), ClosedLoopbackPort());
         started = StartTestProgram(dir->path()) == 0;
+        InstallLinkProbe();
     }
     static void TearDownTestSuite()
     {

@@ -14,6 +14,7 @@
 
 #include "app/startup.h"
 #include "link/hooks.h"
+#include "link_probe.h"
 #include "link/packet.h"
 #include "link/transport.h"
 #include "platform/events.h"
@@ -36,6 +37,7 @@ struct ProgramPanels {
         opts.resourcePath = TINCTOR_UIR_PATH;
         opts.programDir = dir.path().toStdString();
         started = StartProgram(opts) == 0;
+        InstallLinkProbe();
         PopupSeamClear();
     }
     ~ProgramPanels() { ShutdownProgram(); }

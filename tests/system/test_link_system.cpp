@@ -61,6 +61,7 @@ public:
     SimLink()
     {
         sim.onFailure = [](const QString &m) { ADD_FAILURE() << m.toStdString(); };
+        InstallLinkProbe();
     }
 
     void Connect(Line line, const QStringList &simOptions = {})

@@ -7,6 +7,7 @@
 #include "platform/popup.h"
 #include "platform/rs232.h"
 #include "platform/tcp.h"
+#include "support/link_probe.h"
 #include "support/live_heap.h"
 
 #include <QTcpServer>
@@ -42,6 +43,7 @@ void ResetLink()
 {
     PopupSeamEnable(true);
     PopupSeamClear();
+    InstallLinkProbe();
     linkStatusText[0] = 0;
     connectionPanelShownCount = 0;
     sensor::poll = 1;
