@@ -46,8 +46,7 @@ void ResetLink()
     InstallLinkProbe();
     linkStatusText[0] = 0;
     connectionPanelShownCount = 0;
-    sensor::poll = 1;
-    comecho = 1;
+    linkState = {.comecho = 1, .poll = 1};
     bytesToRead = 0;
     std::memset(szWriteBuf, 0, sizeof szWriteBuf);
     std::memset(szReadBuf, 0, sizeof szReadBuf);
