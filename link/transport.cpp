@@ -231,6 +231,8 @@ int ClientTCPCB(unsigned handle, int event, int /*error*/, void *callbackData)
         if (link.bytesRead <= 0)
             break;
         link.bytesToRead -= link.bytesRead;
+        if (link.bytesToRead == 0)
+            link.answeredAt = Timer();
         // The rest comes with the next data-ready event; blocking here would freeze the panels.
         if (link.bytesRead < want)
             break;
@@ -282,6 +284,8 @@ void TakeQueued(SensorLink &link)
         got = ComRd(link.comport, reinterpret_cast<char *>(link.readBuf),
                     link.dataSize < szBufSize ? link.dataSize : szBufSize);
     link.bytesToRead = frameBytes - link.dataSize;
+    if (link.bytesToRead == 0)
+        link.answeredAt = Timer();
     Trace(link, "in ", link.readBuf, got > 0 ? got : 0, link.bytesToRead);
 }
 

@@ -22,6 +22,7 @@ struct SensorLink {
     int32_t dataSize = 0;          // RS-232: bytes found queued; TCP: bytes expected
     int32_t bytesToRead = 0;       // bytes still missing from the pending answer
     int32_t bytesRead = 0;         // result of the last TCP read
+    double answeredAt = 0;         // Timer() when the last byte of the latest complete answer was read
     uint16_t *packet = nullptr;    // pp for the window's link
     uint16_t cf[3] = {};           // what CMD_WRITE_CF and CMD_WRITE_OFFSET carry
     uint16_t offsets[3] = {};
