@@ -222,22 +222,16 @@ int ClientTCPCB(unsigned handle, int event, int /*error*/, void *callbackData)
                 break;
         return 0;
     }
-    while (link.bytesToRead > 0) {
-        const int offset = link.dataSize - link.bytesToRead;
-        if (offset < 0 || link.dataSize > szBufSize)
-            break;
-        const int want = link.bytesToRead;
-        link.bytesRead = ClientTCPRead(handle, link.readBuf + offset, want, tcpCallbackReadTimeoutMs);
-        if (link.bytesRead <= 0)
-            break;
+    // What is here of the answer; the rest comes with the next data-ready event (blocking here
+    // would freeze the panels). The wait that armed the answer processes events, not this.
+    const int offset = link.dataSize - link.bytesToRead;
+    if (offset < 0 || link.dataSize > szBufSize)
+        return 0;
+    link.bytesRead = ClientTCPRead(handle, link.readBuf + offset, link.bytesToRead, tcpCallbackReadTimeoutMs);
+    if (link.bytesRead > 0)
         link.bytesToRead -= link.bytesRead;
-        if (link.bytesToRead == 0)
-            link.answeredAt = Timer();
-        // The rest comes with the next data-ready event; blocking here would freeze the panels.
-        if (link.bytesRead < want)
-            break;
-        ProcessSystemEvents();
-    }
+    if (link.bytesToRead == 0)
+        link.answeredAt = Timer();
     return 0;
 }
 

@@ -4,7 +4,9 @@
 #include <QMetaObject>
 #include <QTcpSocket>
 #include <algorithm>
+#include <cerrno>
 #include <map>
+#include <sys/socket.h>
 
 namespace {
 
@@ -12,10 +14,14 @@ struct Conversation {
     QTcpSocket *socket;
     TcpCallback callback;
     void *callbackData;
+    qint64 bytesTaken = 0; // by ClientTCPRead, so a delivery can tell whether the callback read
 };
 
 std::map<unsigned, Conversation> conversations;
 unsigned nextHandle = 1;
+// > 0 while a read or write blocks on its socket: Qt may signal data ready from in there, and
+// the callback must not run inside a read or write.
+int socketCallDepth;
 std::string lastConnectError;
 bool connectCancelled;
 const double connectTickSeconds = 0.1;
@@ -49,14 +55,32 @@ void DeliverDataReady(unsigned handle)
     Conversation *c = Find(handle);
     if (!c || c->socket->bytesAvailable() <= 0)
         return; // nothing to read: a read now would only block
-    const qint64 before = c->socket->bytesAvailable();
+    const qint64 taken = c->bytesTaken;
     QTcpSocket *s = c->socket;
     c->callback(handle, TCP_DATAREADY, 0, c->callbackData);
     // Bytes the callback left behind get their own data-ready event, as new bytes would.
     c = Find(handle);
-    if (c && c->socket == s && s->bytesAvailable() > 0 && s->bytesAvailable() < before)
+    if (c && c->socket == s && s->bytesAvailable() > 0 && c->bytesTaken > taken)
         QMetaObject::invokeMethod(s, [handle] { DeliverDataReady(handle); }, Qt::QueuedConnection);
 }
+
+// Straight from the socket's notification while events are processed: a queued delivery would
+// cost a wake-up of the event loop and a second pass through it for every answer.
+void DataReady(unsigned handle)
+{
+    Conversation *c = Find(handle);
+    if (!c)
+        return;
+    if (socketCallDepth > 0)
+        QMetaObject::invokeMethod(c->socket, [handle] { DeliverDataReady(handle); }, Qt::QueuedConnection);
+    else
+        DeliverDataReady(handle);
+}
+
+struct InSocketCall {
+    InSocketCall() { ++socketCallDepth; }
+    ~InSocketCall() { --socketCallDepth; }
+};
 
 void DeliverDisconnect(unsigned handle)
 {
@@ -118,8 +142,7 @@ int ConnectToTCPServer(unsigned *handle, int port, const char *host, TcpCallback
     s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     const unsigned h = nextHandle++;
     conversations[h] = Conversation{s, cb, callbackData};
-    // Queued: the callback runs only while events are processed, never inside a write or read.
-    QObject::connect(s, &QTcpSocket::readyRead, s, [h] { DeliverDataReady(h); }, Qt::QueuedConnection);
+    QObject::connect(s, &QTcpSocket::readyRead, s, [h] { DataReady(h); });
     QObject::connect(s, &QTcpSocket::disconnected, s, [h] { DeliverDisconnect(h); }, Qt::QueuedConnection);
     *handle = h;
     return 0;
@@ -151,14 +174,26 @@ int ClientTCPWrite(unsigned handle, const void *data, size_t size, unsigned time
     QTcpSocket *s = c->socket;
     if (s->state() != QAbstractSocket::ConnectedState)
         return TCP_CONNECTION_CLOSED;
-    const qint64 n = s->write(static_cast<const char *>(data), static_cast<qint64>(size));
-    if (n < 0)
+    const char *bytes = static_cast<const char *>(data);
+    qint64 sent = 0;
+    // Straight to the socket when nothing waits in Qt's buffer: through the buffer, its write
+    // notifier is switched on and off for every frame, and each switch wakes the event loop.
+    if (s->bytesToWrite() == 0) {
+        const ssize_t n = ::send(int(s->socketDescriptor()), bytes, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+            return TCP_IO_ERROR;
+        sent = n > 0 ? n : 0;
+    }
+    if (sent == qint64(size))
+        return static_cast<int>(sent);
+    if (s->write(bytes + sent, static_cast<qint64>(size) - sent) < 0)
         return TCP_IO_ERROR;
-    s->flush(); // without blocking: a frame usually goes out whole here, with no wait at all
+    InSocketCall blocking;
+    s->flush(); // without blocking: the rest usually goes out whole here, with no wait at all
     while (s->bytesToWrite() > 0)
         if (!s->waitForBytesWritten(static_cast<int>(timeoutMs)))
             return s->error() == QAbstractSocket::SocketTimeoutError ? TCP_TIMEOUT : TCP_IO_ERROR;
-    return static_cast<int>(n);
+    return static_cast<int>(size);
 }
 
 int ClientTCPRead(unsigned handle, void *buf, size_t size, unsigned timeoutMs)
@@ -170,11 +205,16 @@ int ClientTCPRead(unsigned handle, void *buf, size_t size, unsigned timeoutMs)
     if (s->bytesAvailable() <= 0) {
         if (s->state() != QAbstractSocket::ConnectedState)
             return TCP_CONNECTION_CLOSED;
+        InSocketCall blocking;
         if (!s->waitForReadyRead(static_cast<int>(timeoutMs)))
             return s->error() == QAbstractSocket::SocketTimeoutError ? TCP_TIMEOUT : TCP_CONNECTION_CLOSED;
     }
     const qint64 n = s->read(static_cast<char *>(buf), static_cast<qint64>(size));
-    return n < 0 ? TCP_IO_ERROR : static_cast<int>(n);
+    if (n < 0)
+        return TCP_IO_ERROR;
+    if (Conversation *after = Find(handle))
+        after->bytesTaken += n;
+    return static_cast<int>(n);
 }
 
 int ClientTCPPending(unsigned handle)
