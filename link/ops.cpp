@@ -203,7 +203,6 @@ void RunLinkJobs(std::vector<LinkJob> &jobs)
         StartFrame(*job.link, job.steps[0]);
         running.push_back({&job, 0, Timer() + job.steps[0].answerLimit});
     }
-    ProcessSystemEvents();
     while (!running.empty()) {
         double soonest = running[0].deadline;
         for (const Running &r : running)
@@ -213,7 +212,6 @@ void RunLinkJobs(std::vector<LinkJob> &jobs)
             anyDone = anyDone || PollAnswer(*r.job->link);
         if (!anyDone && soonest > Timer())
             WaitForEvents(soonest - Timer() + 0.001);
-        bool answered = false;
         for (size_t i = 0; i < running.size();) {
             Running &r = running[i];
             SensorLink &link = *r.job->link;
@@ -226,23 +224,16 @@ void RunLinkJobs(std::vector<LinkJob> &jobs)
             LinkResult res = FinishFrame(link, step);
             if (res.ok() && r.job->take && !r.job->take(step, link))
                 res = Failed(LINK_REFUSED, 0, step, frameBytes);
-            answered = true;
             if (!res.ok() || ++r.next == r.job->steps.size()) {
                 res.frame = res.ok() ? 0 : int(r.next) + 1;
                 r.job->result = res;
                 running.erase(running.begin() + long(i));
                 continue;
             }
-            r.deadline = -1; // started below, once surplus bytes of this answer are dropped
+            StartFrame(link, r.job->steps[r.next]);
+            r.deadline = Timer() + r.job->steps[r.next].answerLimit;
             ++i;
         }
-        if (answered)
-            ProcessSystemEvents();
-        for (Running &r : running)
-            if (r.deadline < 0) {
-                StartFrame(*r.job->link, r.job->steps[r.next]);
-                r.deadline = Timer() + r.job->steps[r.next].answerLimit;
-            }
     }
 }
 

@@ -296,6 +296,10 @@ void EndAnswerWait(SensorLink &link)
 {
     if (link.protocol == PROTOCOL_TCP) {
         Trace(link, "in ", link.readBuf, frameBytes - link.bytesToRead, link.bytesToRead);
+        // Surplus bytes already here go now, not taken as the start of the next answer; the
+        // callback drops them, as nothing is awaited any more.
+        if (link.bytesToRead == 0 && link.tcpcon > 0 && ClientTCPPending(link.conversation) > 0)
+            ClientTCPCB(link.conversation, TCP_DATAREADY, 0, &link);
         return;
     }
     link.dataSize = GetInQLen(link.comport);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <functional>
 #include <memory>
 
 #include "link/ops.h"
@@ -81,6 +82,22 @@ TEST(LinkOps, ReadAnswerForAnotherRowIsRefused)
     EXPECT_FALSE(TakeParaAnswer(row5, answer, packet));
 }
 
+// A job that reads the whole set into own.packet; `seen` (may be empty) hears of every answer taken.
+LinkJob ReadSetJob(OwnLink &own, std::function<void(const FrameRequest &)> seen = {})
+{
+    LinkJob job;
+    job.link = &own.link;
+    job.steps = ReadParaSteps(false);
+    job.take = [&own, seen](const FrameRequest &req, const SensorLink &link) {
+        uint16_t w[anzframe];
+        UnpackWords(link.readBuf, w);
+        if (seen)
+            seen(req);
+        return TakeParaAnswer(req, w, own.packet);
+    };
+    return job;
+}
+
 // Many links at once: each job's frames go out as soon as its previous answer is in, so a slow
 // sensor does not hold up the quick ones.
 TEST(LinkOps, JobsRunAtOnceAndASlowSensorHoldsNoOneUp)
@@ -91,23 +108,15 @@ TEST(LinkOps, JobsRunAtOnceAndASlowSensorHoldsNoOneUp)
     OwnLink a, b;
     ASSERT_TRUE(Open(a, quick, false, 0));
     ASSERT_TRUE(Open(b, slow, false, 0));
-    std::vector<LinkJob> jobs(2);
-    jobs[0].link = &a.link;
-    jobs[1].link = &b.link;
     double quickDone = 0;
     QElapsedTimer t;
     t.start();
-    for (LinkJob &job : jobs) {
-        job.steps = ReadParaSteps(false);
-        OwnLink *own = &job == &jobs[0] ? &a : &b;
-        job.take = [own, &job, &jobs, &quickDone, &t](const FrameRequest &req, const SensorLink &link) {
-            uint16_t w[anzframe];
-            UnpackWords(link.readBuf, w);
-            if (&job == &jobs[0] && req.code == CMD_READ_ROW && req.index == anzVec - 1)
-                quickDone = t.nsecsElapsed() / 1e9;
-            return TakeParaAnswer(req, w, own->packet);
-        };
-    }
+    std::vector<LinkJob> jobs{ReadSetJob(a,
+                                         [&](const FrameRequest &req) {
+                                             if (req.code == CMD_READ_ROW && req.index == anzVec - 1)
+                                                 quickDone = t.nsecsElapsed() / 1e9;
+                                         }),
+                              ReadSetJob(b)};
     RunLinkJobs(jobs);
     const double all = t.nsecsElapsed() / 1e9;
     EXPECT_TRUE(jobs[0].result.ok()) << LinkResultText(jobs[0].result);
@@ -115,6 +124,23 @@ TEST(LinkOps, JobsRunAtOnceAndASlowSensorHoldsNoOneUp)
     EXPECT_GT(all, 33 * 0.060);
     EXPECT_LT(quickDone, all / 4); // the quick one did not wait for the slow one's answers
     // Both read the same default set.
+    EXPECT_EQ(FormatParaFile(a.packet), FormatParaFile(b.packet));
+}
+
+// Bytes beyond an answer are dropped before the job's next request, so they are never taken as
+// the start of the next answer.
+TEST(LinkOps, JobsDropSurplusBytesBeforeTheNextFrame)
+{
+    SimProcess plain, surplus;
+    ASSERT_TRUE(plain.Start(true, false));
+    ASSERT_TRUE(surplus.Start(true, false, {"--fault", "surplus"}));
+    OwnLink a, b;
+    ASSERT_TRUE(Open(a, plain, false, 0));
+    ASSERT_TRUE(Open(b, surplus, false, 0));
+    std::vector<LinkJob> jobs{ReadSetJob(a), ReadSetJob(b)};
+    RunLinkJobs(jobs);
+    EXPECT_TRUE(jobs[0].result.ok()) << LinkResultText(jobs[0].result);
+    EXPECT_TRUE(jobs[1].result.ok()) << LinkResultText(jobs[1].result);
     EXPECT_EQ(FormatParaFile(a.packet), FormatParaFile(b.packet));
 }
 
