@@ -560,7 +560,6 @@ int RunStream(const Options &o, Session &s)
     while (!Interrupted() && (o.count < 0 || frames < o.count) && (end == 0 || Timer() < end)) {
         uint16_t words[anzframe];
         const LinkResult r = ReadDataFrame(s.link, words);
-        const double answered = Timer();
         if (!r.ok()) {
             code = Fails(r, "stream");
             break;
@@ -576,8 +575,9 @@ int RunStream(const Options &o, Session &s)
         if (frames % 50 == 0)
             Progress(std::to_string(frames) + " frames");
         ProcessSystemEvents();
-        // The sensor's 10 ms between an answer and the next request; writing the line is part of it.
-        DelayNoEvents(answered + framePause - Timer());
+        // The sensor's 10 ms between its answer and the next request, counted from the answer's
+        // last byte: what the wait and writing the line took is part of it.
+        DelayNoEvents(s.link.answeredAt + framePause - Timer());
     }
     ProgressDone();
     if (out != stdout && std::fclose(out) != 0) {
