@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -157,7 +158,18 @@ bool Server::ListenTcp(quint16 port, quint16 *bound, QString *error)
             s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
             auto *link = new Link;
             link->setParent(s);
-            link->write = [s](const QByteArray &b) { s->write(b); s->flush(); };
+            link->write = [s](const QByteArray &b) {
+                // Straight to the socket when Qt holds nothing back: its buffer switches the write
+                // notifier on and off for every answer, which wakes the event loop twice.
+                const ssize_t n = s->bytesToWrite() == 0
+                                      ? ::send(int(s->socketDescriptor()), b.constData(), size_t(b.size()),
+                                               MSG_NOSIGNAL | MSG_DONTWAIT)
+                                      : 0;
+                if (n < b.size()) {
+                    s->write(b.mid(n > 0 ? n : 0));
+                    s->flush();
+                }
+            };
             link->close = [s] { s->disconnectFromHost(); };
             connect(s, &QTcpSocket::readyRead, link, [this, link, s] { Received(link, s->readAll()); });
             connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
