@@ -429,8 +429,19 @@ int RunMany(const Options &o, bool get)
         if (exitCode == EXIT_OK)
             exitCode = code;
     };
+    // The files of all sensors are written together: their data goes to the disk in one go.
+    std::vector<FileReplacement> files;
+    std::vector<int> fileOf(sessions.size(), -1);
+    for (size_t i = 0, k = 0; get && i < sessions.size(); ++i)
+        if (sessions[i]->openError.empty() && jobs[k++].result.ok()) {
+            fileOf[i] = int(files.size());
+            files.push_back({OutputPathFor(o, sessions[i]->target, many), FormatParaFile(sessions[i]->packet), {}});
+        }
+    ReplaceFilesContents(files);
+
     size_t j = 0;
-    for (auto &s : sessions) {
+    for (size_t i = 0; i < sessions.size(); ++i) {
+        const Session *s = sessions[i].get();
         const std::string &label = s->target.label;
         if (!s->openError.empty()) {
             std::printf("%s failed: %s\n", label.c_str(), s->openError.c_str());
@@ -451,14 +462,13 @@ int RunMany(const Options &o, bool get)
             std::printf("%s ok %s\n", label.c_str(), text);
             continue;
         }
-        const std::string path = OutputPathFor(o, s->target, many);
-        std::string error;
-        if (!WriteParaFile(path, s->packet, &error)) {
-            std::printf("%s failed: %s\n", label.c_str(), error.c_str());
+        const FileReplacement &f = files[size_t(fileOf[i])];
+        if (!f.error.empty()) {
+            std::printf("%s failed: %s\n", label.c_str(), f.error.c_str());
             fail(EXIT_FILE);
             continue;
         }
-        std::printf("%s ok %s\n", label.c_str(), path.c_str());
+        std::printf("%s ok %s\n", label.c_str(), f.path.c_str());
     }
     std::fflush(stdout);
     CloseSessions(sessions);

@@ -7,18 +7,42 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <fcntl.h>
+#include <memory>
 
 bool ReplaceFileContents(const std::string &path, const std::string &bytes, std::string *error)
 {
-    QSaveFile f(QString::fromStdString(path));
-    // Unbuffered: a buffered short write (disk full) can go unnoticed at commit, and the
-    // truncated file would replace the old one.
-    if (f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && f.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) &&
-        f.commit())
-        return true;
-    *error = "\"" + path + "\" could not be written: " + f.errorString().toStdString() + ".";
-    f.cancelWriting();
-    return false;
+    std::vector<FileReplacement> one{{path, bytes, {}}};
+    ReplaceFilesContents(one);
+    *error = one[0].error;
+    return error->empty();
+}
+
+void ReplaceFilesContents(std::vector<FileReplacement> &files)
+{
+    std::vector<std::unique_ptr<QSaveFile>> saves;
+    auto failed = [](FileReplacement &r, QSaveFile &f) {
+        r.error = "\"" + r.path + "\" could not be written: " + f.errorString().toStdString() + ".";
+        f.cancelWriting();
+    };
+    for (FileReplacement &r : files) {
+        auto f = std::make_unique<QSaveFile>(QString::fromStdString(r.path));
+        // Unbuffered: a buffered short write (disk full) can go unnoticed at commit, and the
+        // truncated file would replace the old one.
+        if (f->open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+            f->write(r.bytes.data(), qint64(r.bytes.size())) == qint64(r.bytes.size())) {
+#ifdef __linux__
+            // Started now for every file, so each commit below finds its data on the way.
+            sync_file_range(f->handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+        } else {
+            failed(r, *f);
+        }
+        saves.push_back(std::move(f));
+    }
+    for (size_t i = 0; i < files.size(); ++i)
+        if (files[i].error.empty() && !saves[i]->commit())
+            failed(files[i], *saves[i]);
 }
 
 bool ReadFileContents(const std::string &path, std::string *bytes, std::string *error)

@@ -3,6 +3,7 @@
 // leave a half-written file behind.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The parameter file: 247 lines, one decimal word each in a field 10 characters wide.
 std::string FormatParaFile(const uint16_t *words);
@@ -17,5 +18,11 @@ bool ReadParaFile(const std::string &path, uint16_t *words, std::string *error);
 // Replaces the file as a whole (temporary file renamed over it), so a failed write leaves the old
 // file as it was. false with a sentence in *error on failure.
 bool ReplaceFileContents(const std::string &path, const std::string &bytes, std::string *error);
+// Several files replaced as ReplaceFileContents replaces one, their data sent to the disk
+// together rather than one file after the other: `error` stays empty for each file written.
+struct FileReplacement {
+    std::string path, bytes, error;
+};
+void ReplaceFilesContents(std::vector<FileReplacement> &files);
 // Reads the whole file; false with a sentence in *error when it cannot be read.
 bool ReadFileContents(const std::string &path, std::string *bytes, std::string *error);

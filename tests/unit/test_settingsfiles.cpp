@@ -139,6 +139,24 @@ TEST(ReplaceFile, WritesWholeFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"ComSettings.cfg"});
 }
 
+// Several at once: one that cannot be written fails alone, the others are written whole.
+TEST(ReplaceFile, SeveralAtOnceFailOnlyWhereTheyCannotBeWritten)
+{
+    QTemporaryDir dir;
+    std::string error;
+    ASSERT_TRUE(ReplaceFileContents(dir.filePath("b.ini").toStdString(), "old\n", &error));
+    std::vector<FileReplacement> files{{dir.filePath("a.ini").toStdString(), "first\n", {}},
+                                       {dir.filePath("no-such-dir/x.ini").toStdString(), "x", {}},
+                                       {dir.filePath("b.ini").toStdString(), "second\n", {}}};
+    ReplaceFilesContents(files);
+    EXPECT_EQ(files[0].error, "");
+    EXPECT_NE(files[1].error.find("no-such-dir/x.ini"), std::string::npos) << files[1].error;
+    EXPECT_EQ(files[2].error, "");
+    EXPECT_EQ(ReadAll(dir.filePath("a.ini")), "first\n");
+    EXPECT_EQ(ReadAll(dir.filePath("b.ini")), "second\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"a.ini", "b.ini"}));
+}
+
 TEST(ReplaceFile, FailedWriteKeepsOldFile)
 {
     QTemporaryDir dir;
