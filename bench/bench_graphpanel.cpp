@@ -60,6 +60,26 @@ void BM_RecordedRecord(benchmark::State &state)
 }
 BENCHMARK(BM_RecordedRecord)->ArgName("held")->Arg(0)->Arg(1000)->Arg(10000)->Arg(60000)->MinTime(0.5)->Unit(benchmark::kMillisecond);
 
+int recordNo = 0;
+
+void NextRecord()
+{
+    SetRecord(recordNo++);
+    SetPanelGraphData();
+}
+
+void BM_RecordedRecordHeldRatio(benchmark::State &state)
+{
+    ProgramPanels program;
+    if (!program.started) {
+        state.SkipWithError("the program's panels did not load");
+        return;
+    }
+    ShowChildPanelDisp(2);
+    ReportHeldRatio(state, [] { InitPanelGraph(), recordNo = 0; }, NextRecord, 60000);
+}
+BENCHMARK(BM_RecordedRecordHeldRatio)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 TINCTOR_BENCH_MAIN()

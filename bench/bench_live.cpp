@@ -19,6 +19,8 @@ void BM_LiveLoop(benchmark::State &state)
     SimProcess sim;
     if (!StartLinked(state, program, sim))
         return;
+    DisplayPanel(colbigpanel); // every display shown
+    DisplayPanel(grpbigpanel);
     const double exchange = MeasureExchange();
     LiveLoopRun run;
     for (auto _ : state) {
@@ -29,6 +31,28 @@ void BM_LiveLoop(benchmark::State &state)
     ReportLiveLoop(state, exchange, run);
 }
 BENCHMARK(BM_LiveLoop)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Connected, every display shown, no loop running: the program should sleep.
+void BM_Idle(benchmark::State &state)
+{
+    ProgramPanels program;
+    SimProcess sim;
+    if (!StartLinked(state, program, sim))
+        return;
+    DisplayPanel(colbigpanel);
+    DisplayPanel(grpbigpanel);
+    DelayWithEvents(0.5); // start-up repaints
+    double cpu = 0, wall = 0;
+    for (auto _ : state) {
+        const double c0 = CpuSeconds(), t0 = Timer();
+        DelayWithEvents(3.0);
+        wall += Timer() - t0;
+        cpu += CpuSeconds() - c0;
+        state.SetIterationTime(Timer() - t0);
+    }
+    state.counters["cpu_percent_of_core"] = 100.0 * cpu / wall;
+}
+BENCHMARK(BM_Idle)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SendParaToRam(benchmark::State &state)
 {

@@ -48,6 +48,28 @@ void BM_RecordedFrame(benchmark::State &state)
 }
 BENCHMARK(BM_RecordedFrame)->ArgName("held")->Arg(0)->Arg(1000)->Arg(10000)->Arg(59000)->MinTime(0.5)->Unit(benchmark::kMillisecond);
 
+int frameNo = 0;
+
+void NextFrame()
+{
+    SetFrame(frameNo++);
+    SetTP2Data();
+}
+
+// The series holds 60 000 values at most: the last 200 are the ones measured.
+void BM_RecordedFrameHeldRatio(benchmark::State &state)
+{
+    ProgramPanels program;
+    if (!program.started) {
+        state.SkipWithError("the program's panels did not load");
+        return;
+    }
+    ShowChildPanelDisp(4);
+    ReportHeldRatio(state, [] { CallCtrlCallback(teachpanel2, TEACHP2_RESET, EVENT_COMMIT), frameNo = 0; }, NextFrame,
+                    anzxyi - 200);
+}
+BENCHMARK(BM_RecordedFrameHeldRatio)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 TINCTOR_BENCH_MAIN()
