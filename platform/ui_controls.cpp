@@ -105,13 +105,22 @@ bool isButtonKind(Kind k)
     return k == Kind::Button || k == Kind::Toggle || k == Kind::Switch;
 }
 
-QDoubleSpinBox *numericBox(Ctrl &c)
+RangeBox *rangeBox(Ctrl &c)
 {
     if (c.kind == Kind::Numeric)
-        return static_cast<QDoubleSpinBox *>(c.w);
+        return static_cast<RangeBox *>(c.w);
     if (c.kind == Kind::Slide)
-        return c.w->findChild<QDoubleSpinBox *>();
+        return static_cast<RangeBox *>(c.w->findChild<QDoubleSpinBox *>());
     return nullptr;
+}
+
+// The box as it is read: a value still waiting to be shown is taken first.
+QDoubleSpinBox *numericBox(Ctrl &c)
+{
+    RangeBox *box = rangeBox(c);
+    if (box)
+        box->ShowLateValue();
+    return box;
 }
 
 // A switch set to a code other than 0 and 1 is on and keeps the code, shown as "code N".
@@ -137,10 +146,6 @@ void markOutside(QPalette &pal)
     pal.setColor(QPalette::Base, QColor(0xFF, 0xE0, 0xE0));
 }
 
-RangeBox *rangeBox(Ctrl &c)
-{
-    return static_cast<RangeBox *>(numericBox(c));
-}
 
 // The frame that tells the operator a value lies outside the field's range.
 void showRangeMark(Ctrl &c)
@@ -149,6 +154,7 @@ void showRangeMark(Ctrl &c)
     if (!box || c.outside == box->IsOutside())
         return;
     c.outside = box->IsOutside();
+    box->ShowLateValue(); // the tooltip quotes it
     box->setToolTip(c.outside ? QString("%1 is outside the range %2..%3")
                                     .arg(box->text().trimmed()).arg(c.min).arg(c.max)
                               : QString());
@@ -177,16 +183,11 @@ void setNumeric(Ctrl &c, double v)
 {
     if (RangeBox *box = rangeBox(c)) {
         QSignalBlocker b(box);
-        box->ShowValue(v);
+        if (c.indicator)
+            box->ShowValueWhenSeen(v);
+        else
+            box->ShowValue(v);
         showRangeMark(c);
-    }
-    if (c.kind == Kind::Slide) {
-        // Slider and bar stop at their ends; the number shows the value.
-        const int v = int(std::clamp(std::lround(numericBox(c)->value()), long(c.min), long(c.max)));
-        QSlider *s = c.w->findChild<QSlider *>();
-        QSignalBlocker b(s);
-        s->setValue(v);
-        c.w->findChild<QProgressBar *>()->setValue(v);
     }
 }
 
@@ -241,13 +242,45 @@ RangeBox::RangeBox(double min, double max, QWidget *parent) : QDoubleSpinBox(par
 
 void RangeBox::ShowValue(double v)
 {
-    setRange(std::min(min_, v), std::max(max_, v));
-    setValue(v);
+    hasLate_ = false;
+    // Unchanged range and text: nothing to lay out or repaint.
+    const double lo = std::min(min_, v), hi = std::max(max_, v);
+    if (minimum() != lo || maximum() != hi)
+        setRange(lo, hi);
+    if (value() != v || lineEdit()->displayText() != prefix() + textFromValue(v) + suffix())
+        setValue(v);
+    if (follow)
+        follow(value());
+}
+
+void RangeBox::ShowValueWhenSeen(double v)
+{
+    if (isVisible()) {
+        ShowValue(v);
+    } else {
+        late_ = v;
+        hasLate_ = true;
+    }
+}
+
+void RangeBox::ShowLateValue()
+{
+    if (!hasLate_)
+        return;
+    QSignalBlocker b(this);
+    ShowValue(late_);
+}
+
+void RangeBox::showEvent(QShowEvent *e)
+{
+    ShowLateValue();
+    QDoubleSpinBox::showEvent(e);
 }
 
 bool RangeBox::IsOutside() const
 {
-    return value() < min_ || value() > max_;
+    const double v = hasLate_ ? late_ : value();
+    return v < min_ || v > max_;
 }
 
 void RangeBox::KeepInRange()
@@ -482,6 +515,13 @@ Look BuildSlide(Panel &p, Ctrl &c, const QJsonObject &def)
     s->setValue(v);
     bar->setValue(v);
     num->setValue(v);
+    // Slider and bar stop at their ends; the number shows the value.
+    num->follow = [s, bar, lo = long(c.min), hi = long(c.max)](double shown) {
+        const int v = int(std::clamp(std::lround(shown), lo, hi));
+        QSignalBlocker b(s);
+        s->setValue(v);
+        bar->setValue(v);
+    };
     QObject::connect(s, &QSlider::valueChanged, s, [h, id, s, num, bar](int v) {
         {
             QSignalBlocker b(num);
@@ -751,8 +791,9 @@ void SetCtrlVal(int panel, int control, int value)
         b->setChecked(value != 0);
         setSwitchText(*c);
     } else if (k == Kind::Led) {
+        if (c->value != (value != 0))
+            c->w->update();
         c->value = value != 0;
-        c->w->update();
     } else if (holdsColor(k)) {
         c->value = value;
         ApplyLook(*c);
@@ -982,12 +1023,15 @@ void SetCtrlColor(int panel, int control, UiColorRole role, int rgb)
     Ctrl *c = FindCtrl(panel, control);
     if (!c)
         return;
+    int *slot = nullptr;
     if (role == COLOR_FRAME && c->kind == Kind::Led)
-        c->onColor = rgb;
+        slot = &c->onColor;
     else if (role == COLOR_FRAME && (c->kind == Kind::Colorbox || c->kind == Kind::Decoration))
-        c->value = rgb;
-    else
-        c->colors[role] = rgb;
+        slot = &c->value;
+    // The colour box follows every live frame: an unchanged colour is not restyled.
+    if (slot ? *slot == rgb : c->colors.count(role) && c->colors[role] == rgb)
+        return;
+    (slot ? *slot : c->colors[role]) = rgb;
     ApplyLook(*c);
 }
 

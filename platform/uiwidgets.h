@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -165,13 +166,23 @@ class RangeBox : public QDoubleSpinBox {
 public:
     RangeBox(double min, double max, QWidget *parent);
     void ShowValue(double v);  // the program's value, as it is
+    // The same for a display: while the operator cannot see it, the text is laid out only when it
+    // is shown or read (ShowLateValue), not for every value the live loop sets.
+    void ShowValueWhenSeen(double v);
+    void ShowLateValue();
     bool IsOutside() const;    // the value shown lies outside min..max
+    std::function<void(double)> follow; // a slide's slider and bar follow the value shown
     void KeepInRange();        // after an operator's entry: back to min..max
     QValidator::State validate(QString &input, int &pos) const override;
     void stepBy(int steps) override;
 
+protected:
+    void showEvent(QShowEvent *e) override;
+
 private:
     double min_, max_;
+    double late_ = 0;
+    bool hasLate_ = false;
 };
 
 } // namespace uitk

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <qcustomplot.h>
@@ -572,6 +573,38 @@ TEST_F(Toolkit, IndicatorSlideIsABarInItsColour)
     EXPECT_TRUE(box->findChild<QSlider *>()->isVisible());
 }
 
+TEST_F(Toolkit, HiddenDisplaysShowTheirLatestValueWhenShownOrRead)
+{
+    // The control hidden, then the whole panel: either way the value set meanwhile is what shows.
+    for (bool wholePanel : {false, true}) {
+        const int base = wholePanel ? 2000 : 1000;
+        auto show = [&](bool shown) {
+            if (wholePanel) {
+                shown ? DisplayPanel(top) : HidePanel(top);
+            } else {
+                SetCtrlVisible(top, TOP_DISP, shown);
+                SetCtrlVisible(top, TOP_BAR, shown);
+            }
+        };
+        show(false);
+        for (int v = base; v <= base + 5; ++v) {
+            SetCtrlVal(top, TOP_DISP, v);
+            SetCtrlVal(top, TOP_BAR, v);
+        }
+        show(true);
+        EXPECT_EQ(widget<QDoubleSpinBox>(top, TOP_DISP)->text().trimmed(), QString::number(base + 5));
+        EXPECT_EQ(widget<QWidget>(top, TOP_BAR)->findChild<QProgressBar *>()->value(), base + 5);
+    }
+    // Read while still hidden.
+    SetCtrlVisible(top, TOP_DISP, false);
+    SetCtrlVal(top, TOP_DISP, 77);
+    EXPECT_EQ(GetCtrlInt(top, TOP_DISP), 77);
+    EXPECT_EQ(GetCtrlString(top, TOP_DISP), "77");
+    SetCtrlVal(top, TOP_DISP, 70000); // outside its range: marked as such at once
+    SetCtrlVisible(top, TOP_DISP, true);
+    EXPECT_EQ(widget<QDoubleSpinBox>(top, TOP_DISP)->toolTip(), "70000 is outside the range 0..65535");
+}
+
 TEST_F(Toolkit, TableCellsLabelsAndColours)
 {
     EXPECT_EQ(TableRowCount(top, TOP_TAB), 4);
@@ -913,6 +946,35 @@ TEST_F(Toolkit, StripChartShowsTheNewestSamples)
     EXPECT_EQ(shown.back(), 101);
     ClearStripChart(top, TOP_STRIP);
     EXPECT_TRUE(StripChartTrace(top, TOP_STRIP, 2).empty());
+}
+
+// Only the traces are redrawn while the axes stay; the picture must be the one a whole redraw gives.
+TEST_F(Toolkit, StripChartRedrawnInPartsLooksAsRedrawnWhole)
+{
+    auto *plot = widget<QCustomPlot>(top, TOP_STRIP);
+    ASSERT_TRUE(plot);
+    std::vector<double> history(300);
+    auto push = [&](int frame) {
+        for (int k = 0; k < 100; ++k)
+            for (int t = 0; t < 3; ++t)
+                history[3 * k + t] = 500 + 900 * t + 300 * std::sin((k + frame) / 7.0);
+        SetStripPointsPerScreen(top, TOP_STRIP, 101);
+        PlotStripChart(top, TOP_STRIP, history.data(), 300);
+        uitk::FlushGraphRepaints();
+        QCoreApplication::processEvents();
+    };
+    auto wholeRedraw = [&] {
+        plot->replot();
+        return plot->grab().toImage();
+    };
+    push(0);
+    for (int frame = 1; frame <= 3; ++frame) {
+        push(frame);
+        EXPECT_EQ(plot->grab().toImage(), wholeRedraw()) << "frame " << frame;
+    }
+    SetAxisRange(top, TOP_STRIP, AXIS_Y, 200, 3000); // new tick labels
+    push(4);
+    EXPECT_EQ(plot->grab().toImage(), wholeRedraw()) << "after the range changed";
 }
 
 TEST_F(Toolkit, ChildPanelsAndPopups)
