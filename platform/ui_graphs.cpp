@@ -51,6 +51,8 @@ QCustomPlot *plotOf(int panel, int control)
 // panel not selected) skip their repaints and catch up once when they are shown.
 const int repaintGap = 25;  // ms
 const char *const cursorLayer = "overlay"; // buffered in every plot
+const char *const dataLayer = "main";      // the same: plots, strip traces, dots and shapes
+enum Scope { SCOPE_CURSOR = 1, SCOPE_DATA = 2, SCOPE_FULL = 4 };
 const int repaintLate = 12; // ms after the gap: later than the next frame's change, so repaints keep to the frames
 
 class Repainter : public QObject {
@@ -76,10 +78,10 @@ public:
         return repainters;
     }
 
-    // cursorOnly: only a cursor moved, and cursors have a layer of their own to redraw alone.
-    void Request(bool cursorOnly = false)
+    // Cursors and data have layers of their own, redrawn alone while the axes stay as drawn.
+    void Request(Scope scope = SCOPE_FULL)
     {
-        full = full || !cursorOnly;
+        pending |= scope;
         if (!plot->isVisible() || (timer.isActive() && timer.interval() == 0))
             return;
         const qint64 since = drawn.isValid() ? drawn.elapsed() : repaintGap;
@@ -92,11 +94,20 @@ public:
     {
         timer.stop();
         drawn.start();
-        if (full)
+        const QCPRange x = plot->xAxis->range(), y = plot->yAxis->range();
+        if (x != drawnX || y != drawnY)
+            pending |= SCOPE_FULL; // new tick labels and grid
+        if (pending & SCOPE_FULL) {
             plot->replot();
-        else
-            plot->layer(cursorLayer)->replot();
-        full = false;
+        } else {
+            if (pending & SCOPE_DATA)
+                plot->layer(dataLayer)->replot();
+            if (pending & SCOPE_CURSOR)
+                plot->layer(cursorLayer)->replot();
+        }
+        drawnX = x;
+        drawnY = y;
+        pending = 0;
     }
     bool Pending() const { return timer.isActive(); }
 
@@ -116,7 +127,8 @@ private:
     QCustomPlot *plot;
     QTimer timer;
     QElapsedTimer drawn;
-    bool full = true;
+    int pending = SCOPE_FULL;
+    QCPRange drawnX, drawnY;
 };
 
 QCustomPlot *newPlot(Panel &p, const QJsonObject &def)
@@ -124,6 +136,7 @@ QCustomPlot *newPlot(Panel &p, const QJsonObject &def)
     auto *plot = new QCustomPlot(p.w);
     new Repainter(plot);
     plot->layer(cursorLayer)->setMode(QCPLayer::lmBuffered);
+    plot->layer(dataLayer)->setMode(QCPLayer::lmBuffered);
     plot->setPlottingHint(QCP::phFastPolylines, true);
     plot->setNoAntialiasingOnDrag(true);
     plot->xAxis->setLabel(def.value("xLabel").toString());
@@ -285,7 +298,7 @@ void moveCursorTo(GraphState &g, int cursor, const QPointF &px)
     if (g.snap)
         nearestPoint(g, px, &x, &y);
     g.cursors[cursor]->position->setCoords(x, y);
-    Repainter::Of(g.plot)->Request(true);
+    Repainter::Of(g.plot)->Request(SCOPE_CURSOR);
 }
 
 // Doubles the span away from the other end until v fits, so the range stays readable.
@@ -316,7 +329,7 @@ void fitPoints(GraphState &g, const double *x, const double *y, int count)
 
 int addPlot(GraphState &g)
 {
-    Replot(g.plot);
+    Repainter::Of(g.plot)->Request(SCOPE_DATA);
     return ++g.plotCount;
 }
 
@@ -333,7 +346,7 @@ void showStrip(StripState &s)
         }
         s.plot->graph(t)->setData(keys, values, true);
     }
-    Replot(s.plot);
+    Repainter::Of(s.plot)->Request(SCOPE_DATA);
 }
 
 // ---- saving ------------------------------------------------------------------------------------
@@ -700,7 +713,7 @@ void SetGraphCursor(int panel, int control, int cursor, double x, double y)
     if (pos->coords().x() == x && pos->coords().y() == y)
         return; // set on every frame, often unchanged
     pos->setCoords(x, y);
-    Repainter::Of(g->plot)->Request(true);
+    Repainter::Of(g->plot)->Request(SCOPE_CURSOR);
 }
 
 void GetGraphCursor(int panel, int control, int cursor, double *x, double *y)
