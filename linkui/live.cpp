@@ -48,10 +48,13 @@ void RunDataLoop(void (*showFrame)())
     while (sensor::poll == 1) {
         order = CMD_GET_DATA;
         FillTxBuf(CMD_GET_DATA, 0, 0, 0);
+        const double asked = Timer();
         GetDataFrame();
         if (bytesToRead != 0 && ReconnectLink(reconnects))
             continue;
-        const double pauseEnd = Timer() + framePause;
+        // From the answer's last byte: the events handled after it are already part of the pause.
+        const bool answered = bytesToRead == 0 && mainLink.answeredAt >= asked;
+        const double pauseEnd = (answered ? mainLink.answeredAt : Timer()) + framePause;
         if (bytesToRead != 0) {
             SetPopupTimeout();
         } else {

@@ -7,6 +7,9 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 double Timer()
 {
@@ -52,6 +55,10 @@ void DelayWithEvents(double seconds)
 
 void DelayNoEvents(double seconds)
 {
+#ifdef __linux__
+    // The thread's default timer slack (50 us) would lengthen every pause between data frames.
+    static const bool narrowSlack [[maybe_unused]] = prctl(PR_SET_TIMERSLACK, 1000UL) == 0;
+#endif
     if (seconds > 0)
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
