@@ -9,6 +9,7 @@
 #define TINCTOR_UIR_PATH TINCTOR_SOURCE_DIR "/ui/TinctorV32.uir"
 #include "bench/live_measure.h"
 #include "linkui/transfer.h"
+#include "panels/navigation.h"
 
 namespace {
 
@@ -32,13 +33,15 @@ void BM_LiveLoop(benchmark::State &state)
 }
 BENCHMARK(BM_LiveLoop)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Connected, every display shown, no loop running: the program should sleep.
+// Connected, every display shown, no loop running: the program should sleep. Tab 1 is the
+// connection panel, which looks for serial adapters while it shows; tab 2 the parameter panel.
 void BM_Idle(benchmark::State &state)
 {
     ProgramPanels program;
     SimProcess sim;
     if (!StartLinked(state, program, sim))
         return;
+    ShowChildPanelTab(int(state.range(0)));
     DisplayPanel(colbigpanel);
     DisplayPanel(grpbigpanel);
     DelayWithEvents(0.5); // start-up repaints
@@ -52,7 +55,7 @@ void BM_Idle(benchmark::State &state)
     }
     state.counters["cpu_percent_of_core"] = 100.0 * cpu / wall;
 }
-BENCHMARK(BM_Idle)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Idle)->ArgName("tab")->Arg(1)->Arg(2)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SendParaToRam(benchmark::State &state)
 {
