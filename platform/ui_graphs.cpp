@@ -51,8 +51,6 @@ QCustomPlot *plotOf(int panel, int control)
 // panel not selected) skip their repaints and catch up once when they are shown.
 const int repaintGap = 25;  // ms
 const char *const cursorLayer = "overlay"; // buffered in every plot
-const char *const dataLayer = "main";      // the same: plots, strip traces, dots and shapes
-enum Scope { SCOPE_CURSOR = 1, SCOPE_DATA = 2, SCOPE_FULL = 4 };
 const int repaintLate = 12; // ms after the gap: later than the next frame's change, so repaints keep to the frames
 
 class Repainter : public QObject {
@@ -78,10 +76,10 @@ public:
         return repainters;
     }
 
-    // Cursors and data have layers of their own, redrawn alone while the axes stay as drawn.
-    void Request(Scope scope = SCOPE_FULL)
+    // cursorOnly: only a cursor moved, and cursors have a layer of their own to redraw alone.
+    void Request(bool cursorOnly = false)
     {
-        pending |= scope;
+        full = full || !cursorOnly;
         if (!plot->isVisible() || (timer.isActive() && timer.interval() == 0))
             return;
         const qint64 since = drawn.isValid() ? drawn.elapsed() : repaintGap;
@@ -94,20 +92,11 @@ public:
     {
         timer.stop();
         drawn.start();
-        const QCPRange x = plot->xAxis->range(), y = plot->yAxis->range();
-        if (x != drawnX || y != drawnY)
-            pending |= SCOPE_FULL; // new tick labels and grid
-        if (pending & SCOPE_FULL) {
+        if (full)
             plot->replot();
-        } else {
-            if (pending & SCOPE_DATA)
-                plot->layer(dataLayer)->replot();
-            if (pending & SCOPE_CURSOR)
-                plot->layer(cursorLayer)->replot();
-        }
-        drawnX = x;
-        drawnY = y;
-        pending = 0;
+        else
+            plot->layer(cursorLayer)->replot();
+        full = false;
     }
     bool Pending() const { return timer.isActive(); }
 
@@ -127,8 +116,7 @@ private:
     QCustomPlot *plot;
     QTimer timer;
     QElapsedTimer drawn;
-    int pending = SCOPE_FULL;
-    QCPRange drawnX, drawnY;
+    bool full = true;
 };
 
 QCustomPlot *newPlot(Panel &p, const QJsonObject &def)
@@ -136,7 +124,6 @@ QCustomPlot *newPlot(Panel &p, const QJsonObject &def)
     auto *plot = new QCustomPlot(p.w);
     new Repainter(plot);
     plot->layer(cursorLayer)->setMode(QCPLayer::lmBuffered);
-    plot->layer(dataLayer)->setMode(QCPLayer::lmBuffered);
     plot->setPlottingHint(QCP::phFastPolylines, true);
     plot->setNoAntialiasingOnDrag(true);
     plot->xAxis->setLabel(def.value("xLabel").toString());
@@ -298,7 +285,7 @@ void moveCursorTo(GraphState &g, int cursor, const QPointF &px)
     if (g.snap)
         nearestPoint(g, px, &x, &y);
     g.cursors[cursor]->position->setCoords(x, y);
-    Repainter::Of(g.plot)->Request(SCOPE_CURSOR);
+    Repainter::Of(g.plot)->Request(true);
 }
 
 // Doubles the span away from the other end until v fits, so the range stays readable.
@@ -329,7 +316,7 @@ void fitPoints(GraphState &g, const double *x, const double *y, int count)
 
 int addPlot(GraphState &g)
 {
-    Repainter::Of(g.plot)->Request(SCOPE_DATA);
+    Replot(g.plot);
     return ++g.plotCount;
 }
 
@@ -346,7 +333,7 @@ void showStrip(StripState &s)
         }
         s.plot->graph(t)->setData(keys, values, true);
     }
-    Repainter::Of(s.plot)->Request(SCOPE_DATA);
+    Replot(s.plot);
 }
 
 // ---- saving ------------------------------------------------------------------------------------
@@ -713,7 +700,7 @@ void SetGraphCursor(int panel, int control, int cursor, double x, double y)
     if (pos->coords().x() == x && pos->coords().y() == y)
         return; // set on every frame, often unchanged
     pos->setCoords(x, y);
-    Repainter::Of(g->plot)->Request(SCOPE_CURSOR);
+    Repainter::Of(g->plot)->Request(true);
 }
 
 void GetGraphCursor(int panel, int control, int cursor, double *x, double *y)

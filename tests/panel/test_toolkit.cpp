@@ -22,7 +22,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <qcustomplot.h>
@@ -946,35 +945,6 @@ TEST_F(Toolkit, StripChartShowsTheNewestSamples)
     EXPECT_EQ(shown.back(), 101);
     ClearStripChart(top, TOP_STRIP);
     EXPECT_TRUE(StripChartTrace(top, TOP_STRIP, 2).empty());
-}
-
-// Only the traces are redrawn while the axes stay; the picture must be the one a whole redraw gives.
-TEST_F(Toolkit, StripChartRedrawnInPartsLooksAsRedrawnWhole)
-{
-    auto *plot = widget<QCustomPlot>(top, TOP_STRIP);
-    ASSERT_TRUE(plot);
-    std::vector<double> history(300);
-    auto push = [&](int frame) {
-        for (int k = 0; k < 100; ++k)
-            for (int t = 0; t < 3; ++t)
-                history[3 * k + t] = 500 + 900 * t + 300 * std::sin((k + frame) / 7.0);
-        SetStripPointsPerScreen(top, TOP_STRIP, 101);
-        PlotStripChart(top, TOP_STRIP, history.data(), 300);
-        uitk::FlushGraphRepaints();
-        QCoreApplication::processEvents();
-    };
-    auto wholeRedraw = [&] {
-        plot->replot();
-        return plot->grab().toImage();
-    };
-    push(0);
-    for (int frame = 1; frame <= 3; ++frame) {
-        push(frame);
-        EXPECT_EQ(plot->grab().toImage(), wholeRedraw()) << "frame " << frame;
-    }
-    SetAxisRange(top, TOP_STRIP, AXIS_Y, 200, 3000); // new tick labels
-    push(4);
-    EXPECT_EQ(plot->grab().toImage(), wholeRedraw()) << "after the range changed";
 }
 
 TEST_F(Toolkit, ChildPanelsAndPopups)
