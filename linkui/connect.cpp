@@ -19,6 +19,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QCoreApplication>
@@ -121,20 +123,37 @@ void ChooseDevice(const std::string &path)
     ShowComDevice();
 }
 
-// Adapters come and go: while the panel shows, the list is looked at again every 2 s, and at
-// once when the panel comes to the front.
+// Adapters come and go: while the panel shows, the list is looked at again when a device node
+// comes or goes, and at once when the panel comes to the front. Without a watch on /dev (no
+// inotify left) it is looked at every 2 s instead.
 void WatchDevicesWhileShown()
 {
     static QTimer *timer;
+    static QFileSystemWatcher *nodes;
+    static bool nodesChanged;
     if (timer)
         return;
     timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, [] {
+    nodes = new QFileSystemWatcher(qApp);
+    // by-id appears after the node it names, and /dev/serial with the first adapter
+    auto watchNodes = [] {
+        for (const QString &dir : {QStringLiteral("/dev"), QStringLiteral("/dev/serial"),
+                                  QString::fromStdString(serialByIdDir)})
+            if (!nodes->directories().contains(dir) && QFileInfo(dir).isDir())
+                nodes->addPath(dir);
+    };
+    watchNodes();
+    QObject::connect(nodes, &QFileSystemWatcher::directoryChanged, [] { nodesChanged = true; });
+    QObject::connect(timer, &QTimer::timeout, [watchNodes] {
         static bool wasShown;
         static double lastLook;
         const bool shown = interfacepanel > 0 && IsPanelVisible(interfacepanel);
-        if (shown && !OperationRunning() && (!wasShown || Timer() - lastLook >= deviceRefreshSeconds)) {
+        const bool watched = !nodes->directories().isEmpty();
+        const bool due = watched ? nodesChanged : Timer() - lastLook >= deviceRefreshSeconds;
+        if (shown && !OperationRunning() && (!wasShown || due)) {
             lastLook = Timer();
+            nodesChanged = false;
+            watchNodes();
             RefreshDeviceList();
         }
         wasShown = shown;
