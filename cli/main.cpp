@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <sys/prctl.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -24,7 +23,6 @@
 
 namespace {
 
-constexpr double framePause = 0.010;
 
 // Exit codes scripts can rely on.
 enum Exit {
@@ -691,9 +689,6 @@ int RunOne(const Options &o)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    // The 10 ms pause of a stream is a sleep; the kernel's default 50 us slack would be added to
-    // every frame.
-    prctl(PR_SET_TIMERSLACK, 1UL);
     Options o;
     if (const int code = ParseArgs(argc, argv, &o); code >= 0)
         return code;

@@ -74,6 +74,7 @@ std::vector<FrameRequest> WriteParaSteps(bool eeprom);
 // answer to `req` (mark, code, block or row), the packet then unchanged.
 bool TakeParaAnswer(const FrameRequest &req, const uint16_t *words, uint16_t *packet);
 
+inline constexpr double framePause = 0.010; // from a data frame's answer to the next request
 inline constexpr double storeEepromWait = 0.5;
 inline constexpr double identPause = 0.1;
 inline constexpr double thirdRootStartWait = 0.2;

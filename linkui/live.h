@@ -1,7 +1,7 @@
 #pragma once
 // GO / STOP: polling the sensor for one data frame after another and showing each at once.
 
-inline constexpr double framePause = 0.010; // seconds between two data frames
+#include "link/ops.h" // framePause
 
 // Runs until `poll` is cleared (STOP, a time-out, closing the main panel ...).
 void GetData();
