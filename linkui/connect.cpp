@@ -21,6 +21,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QPointer>
+#include <QWidget>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QCoreApplication>
@@ -123,42 +125,71 @@ void ChooseDevice(const std::string &path)
     ShowComDevice();
 }
 
-// Adapters come and go: while the panel shows, the list is looked at again when a device node
-// comes or goes, and at once when the panel comes to the front. Without a watch on /dev (no
-// inotify left) it is looked at every 2 s instead.
-void WatchDevicesWhileShown()
-{
-    static QTimer *timer;
-    static QFileSystemWatcher *nodes;
-    static bool nodesChanged;
-    if (timer)
-        return;
-    timer = new QTimer(qApp);
-    nodes = new QFileSystemWatcher(qApp);
-    // by-id appears after the node it names, and /dev/serial with the first adapter
-    auto watchNodes = [] {
+// Adapters come and go: while the panel shows, the list is looked at again when it comes to the
+// front and when a device node comes or goes; without a watch on /dev (no inotify left), every 2 s.
+// Nothing ticks while the panel is hidden: the program stays asleep when idle.
+class DeviceWatch : public QObject {
+public:
+    DeviceWatch() : QObject(qApp)
+    {
+        later.setSingleShot(true);
+        connect(&later, &QTimer::timeout, this, [this] { Look(); });
+        connect(&nodes, &QFileSystemWatcher::directoryChanged, this, [this] { Look(); });
+        WatchNodes();
+    }
+    // Panels are made anew when the program starts again in the same process.
+    void Follow(QWidget *panel)
+    {
+        if (!panel || panel == shown)
+            return;
+        shown = panel;
+        panel->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == shown && e->type() == QEvent::Show)
+            Look();
+        else if (o == shown && e->type() == QEvent::Hide)
+            later.stop();
+        return false;
+    }
+
+private:
+    QFileSystemWatcher nodes{this};
+    QTimer later;
+    QPointer<QWidget> shown;
+
+    void WatchNodes()
+    {
+        // by-id appears after the node it names, and /dev/serial with the first adapter
         for (const QString &dir : {QStringLiteral("/dev"), QStringLiteral("/dev/serial"),
                                   QString::fromStdString(serialByIdDir)})
-            if (!nodes->directories().contains(dir) && QFileInfo(dir).isDir())
-                nodes->addPath(dir);
-    };
-    watchNodes();
-    QObject::connect(nodes, &QFileSystemWatcher::directoryChanged, [] { nodesChanged = true; });
-    QObject::connect(timer, &QTimer::timeout, [watchNodes] {
-        static bool wasShown;
-        static double lastLook;
-        const bool shown = interfacepanel > 0 && IsPanelVisible(interfacepanel);
-        const bool watched = !nodes->directories().isEmpty();
-        const bool due = watched ? nodesChanged : Timer() - lastLook >= deviceRefreshSeconds;
-        if (shown && !OperationRunning() && (!wasShown || due)) {
-            lastLook = Timer();
-            nodesChanged = false;
-            watchNodes();
-            RefreshDeviceList();
+            if (!nodes.directories().contains(dir) && QFileInfo(dir).isDir())
+                nodes.addPath(dir);
+    }
+    void Look()
+    {
+        if (!shown || !shown->isVisible())
+            return;
+        if (OperationRunning()) {
+            later.start(static_cast<int>(deviceLookSeconds * 1000));
+            return;
         }
-        wasShown = shown;
-    });
-    timer->start(static_cast<int>(deviceLookSeconds * 1000));
+        WatchNodes();
+        RefreshDeviceList();
+        if (nodes.directories().isEmpty())
+            later.start(static_cast<int>(deviceRefreshSeconds * 1000));
+    }
+};
+
+void WatchDevicesWhileShown()
+{
+    static QPointer<DeviceWatch> watch;
+    if (!watch)
+        watch = new DeviceWatch;
+    watch->Follow(static_cast<QWidget *>(PanelWidget(interfacepanel)));
 }
 
 // Why the port or the server could not be opened, as the system put it: the status field only

@@ -589,6 +589,18 @@ TEST(SerialDevices, PhantomPortsAreLeftOut)
         EXPECT_FALSE(IsPhantomSerialDevice("/sys", std::filesystem::path(d.path).filename().string())) << d.path;
 }
 
+// Adapters plugged in while another panel was in front are listed when the connection panel
+// comes back, without REFRESH.
+TEST_F(Connect, DeviceListIsLookedAtWhenThePanelComesToTheFront)
+{
+    SetControls(0, kSimCom, 1, "127.0.0.1", "10001");
+    ShowChildPanelTab(1);
+    ShowChildPanelTab(2);
+    RingDeleteItems(interfacepanel, INTERFACEP_DEVICE, 0, -1); // what a stale list would show
+    ShowChildPanelTab(1);
+    EXPECT_EQ(RingItemCount(interfacepanel, INTERFACEP_DEVICE), int(ListSerialDevices().size()) + 1);
+}
+
 // REFRESH lists the ports that exist; stepping through the list with the keyboard puts each
 // behind the COM number.
 TEST_F(Connect, DeviceListOffersThePortsThatExist)
