@@ -134,7 +134,11 @@ public:
     {
         later.setSingleShot(true);
         connect(&later, &QTimer::timeout, this, [this] { Look(); });
-        connect(&nodes, &QFileSystemWatcher::directoryChanged, this, [this] { Look(); });
+        // A tty written to or a pty opened touches /dev too; only a node that comes or goes counts.
+        connect(&nodes, &QFileSystemWatcher::directoryChanged, this, [this] {
+            if (NodeNames() != listed)
+                Look();
+        });
         WatchNodes();
     }
     // Panels are made anew when the program starts again in the same process.
@@ -160,7 +164,16 @@ private:
     QFileSystemWatcher nodes{this};
     QTimer later;
     QPointer<QWidget> shown;
+    QStringList listed; // the nodes in the watched folders when the list was last looked at
 
+    QStringList NodeNames() const
+    {
+        QStringList names;
+        for (const QString &dir : nodes.directories())
+            for (const QString &name : QDir(dir).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+                names << dir + '/' + name;
+        return names;
+    }
     void WatchNodes()
     {
         // by-id appears after the node it names, and /dev/serial with the first adapter
@@ -178,6 +191,7 @@ private:
             return;
         }
         WatchNodes();
+        listed = NodeNames();
         RefreshDeviceList();
         if (nodes.directories().isEmpty())
             later.start(static_cast<int>(deviceRefreshSeconds * 1000));

@@ -589,16 +589,24 @@ TEST(SerialDevices, PhantomPortsAreLeftOut)
         EXPECT_FALSE(IsPhantomSerialDevice("/sys", std::filesystem::path(d.path).filename().string())) << d.path;
 }
 
-// Adapters plugged in while another panel was in front are listed when the connection panel
-// comes back, without REFRESH.
-TEST_F(Connect, DeviceListIsLookedAtWhenThePanelComesToTheFront)
+// Adapters plugged in while the connection panel shows, or while another panel was in front,
+// are listed without REFRESH.
+TEST_F(Connect, DeviceListFollowsAdaptersThatComeAndGo)
 {
+    QTemporaryDir byId;
+    serialByIdDir = byId.path().toStdString();
+    const int listed = int(ListSerialDevices().size()) + 1;
     SetControls(0, kSimCom, 1, "127.0.0.1", "10001");
     ShowChildPanelTab(1);
     ShowChildPanelTab(2);
     RingDeleteItems(interfacepanel, INTERFACEP_DEVICE, 0, -1); // what a stale list would show
     ShowChildPanelTab(1);
-    EXPECT_EQ(RingItemCount(interfacepanel, INTERFACEP_DEVICE), int(ListSerialDevices().size()) + 1);
+    EXPECT_EQ(RingItemCount(interfacepanel, INTERFACEP_DEVICE), listed);
+
+    RingDeleteItems(interfacepanel, INTERFACEP_DEVICE, 0, -1);
+    std::ofstream(byId.filePath("usb-Tinctor_Sim_4711-if00-port0").toStdString()) << "";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return RingItemCount(interfacepanel, INTERFACEP_DEVICE) == listed; }, 5000));
+    serialByIdDir = "/dev/serial/by-id";
 }
 
 // REFRESH lists the ports that exist; stepping through the list with the keyboard puts each
