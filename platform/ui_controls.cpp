@@ -6,7 +6,10 @@
 #include <QDoubleSpinBox>
 #include <QJsonArray>
 #include <QLabel>
+#include <QGlyphRun>
+#include <QHash>
 #include <QLineEdit>
+#include <QRawFont>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -238,6 +241,7 @@ namespace uitk {
 RangeBox::RangeBox(double min, double max, QWidget *parent) : QDoubleSpinBox(parent), min_(min), max_(max)
 {
     setRange(min, max);
+    lineEdit()->installEventFilter(this);
 }
 
 void RangeBox::ShowValue(double v)
@@ -255,12 +259,18 @@ void RangeBox::ShowValue(double v)
 
 void RangeBox::ShowValueWhenSeen(double v)
 {
-    if (isVisible()) {
+    if (lineEdit()->hasFocus()) { // being selected or copied from: the real text
         ShowValue(v);
-    } else {
+        return;
+    }
+    if (hasLate_ ? late_ != v : value() != v) {
         late_ = v;
         hasLate_ = true;
+        if (isVisible())
+            lineEdit()->update();
     }
+    if (follow)
+        follow(v);
 }
 
 void RangeBox::ShowLateValue()
@@ -275,6 +285,105 @@ void RangeBox::showEvent(QShowEvent *e)
 {
     ShowLateValue();
     QDoubleSpinBox::showEvent(e);
+}
+
+bool RangeBox::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == lineEdit() && hasLate_) {
+        switch (e->type()) {
+        case QEvent::Paint:
+            if (PaintLateValue())
+                return true;
+            ShowLateValue();
+            break;
+        case QEvent::FocusIn:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::ContextMenu:
+            ShowLateValue();
+            break;
+        default:
+            break;
+        }
+    }
+    return QDoubleSpinBox::eventFilter(o, e);
+}
+
+namespace {
+
+// The glyphs and advances of a font's characters, so a number is drawn without shaping it anew.
+struct GlyphCache {
+    QRawFont raw;
+    QHash<QChar, std::pair<quint32, qreal>> glyphs;
+
+    static GlyphCache &Of(const QFont &font)
+    {
+        static QHash<QString, GlyphCache> caches;
+        GlyphCache &c = caches[font.key()];
+        if (!c.raw.isValid())
+            c.raw = QRawFont::fromFont(font);
+        return c;
+    }
+    bool Lookup(QChar ch, quint32 *glyph, qreal *advance)
+    {
+        auto it = glyphs.find(ch);
+        if (it == glyphs.end()) {
+            const QList<quint32> g = raw.glyphIndexesForString(QString(ch));
+            if (g.size() != 1 || g[0] == 0)
+                return false;
+            it = glyphs.insert(ch, {g[0], raw.advancesForGlyphIndexes(g).value(0).x()});
+        }
+        *glyph = it->first;
+        *advance = it->second;
+        return true;
+    }
+};
+
+} // namespace
+
+// Where and how a frameless QLineEdit puts a line that fits: 2 px margins, centred on the font's
+// height, aligned within what is left. Anything else is left to the line edit.
+bool RangeBox::PaintLateValue()
+{
+    QLineEdit *edit = lineEdit();
+    if (edit->hasFrame() || !styleSheet().isEmpty() || !qApp->styleSheet().isEmpty() ||
+        edit->layoutDirection() != Qt::LeftToRight || !specialValueText().isEmpty())
+        return false;
+    const QString text = prefix() + textFromValue(late_) + suffix();
+    GlyphCache &cache = GlyphCache::Of(edit->font());
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    qreal x = 0;
+    for (QChar ch : text) {
+        quint32 g;
+        qreal advance;
+        if (!cache.Lookup(ch, &g, &advance))
+            return false;
+        glyphs << g;
+        positions << QPointF(x, 0);
+        x += advance;
+    }
+    const QFontMetrics fm(edit->font());
+    const QRect r = edit->rect().marginsRemoved(edit->textMargins());
+    const int margin = 2, height = fm.height();
+    const Qt::Alignment align = edit->alignment();
+    const int vscroll = align & Qt::AlignTop ? 0 : align & Qt::AlignBottom ? r.height() - height : (r.height() - height + 1) / 2;
+    const QRect line(r.x() + margin, r.y() + vscroll, r.width() - 2 * margin, height);
+    const int widthUsed = qRound(x) + 1;
+    if (widthUsed > line.width())
+        return false;
+    const int hscroll = align & Qt::AlignRight ? widthUsed - line.width() + 1
+                        : align & Qt::AlignHCenter ? (widthUsed - line.width()) / 2 : 0;
+    QGlyphRun run;
+    run.setRawFont(cache.raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    QPainter p(edit);
+    p.setClipRect(r);
+    p.setPen(edit->palette().text().color());
+    p.drawGlyphRun(QPointF(line.x() - hscroll, line.y() + fm.ascent()), run);
+    return true;
 }
 
 bool RangeBox::IsOutside() const

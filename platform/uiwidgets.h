@@ -166,8 +166,9 @@ class RangeBox : public QDoubleSpinBox {
 public:
     RangeBox(double min, double max, QWidget *parent);
     void ShowValue(double v);  // the program's value, as it is
-    // The same for a display: while the operator cannot see it, the text is laid out only when it
-    // is shown or read (ShowLateValue), not for every value the live loop sets.
+    // The same for a display: its line edit is given the text (laid out, the costly part) only
+    // when it is read or worked with (ShowLateValue), not for every value the live loop sets;
+    // meanwhile the number is painted straight from the value, as the line edit would paint it.
     void ShowValueWhenSeen(double v);
     void ShowLateValue();
     bool IsOutside() const;    // the value shown lies outside min..max
@@ -178,8 +179,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    bool PaintLateValue(); // false: the line edit has to lay it out after all
     double min_, max_;
     double late_ = 0;
     bool hasLate_ = false;

@@ -534,6 +534,31 @@ TEST_F(Toolkit, IndicatorShowsButCannotBeOperated)
     EXPECT_TRUE(committing(TOP_TOG).empty());
 }
 
+// A display set by the live loop paints its number without laying out the line edit's text; what
+// the operator sees must be the same pixels the line edit paints once it is read.
+TEST_F(Toolkit, DisplaysPaintTheirNumberAsTheLineEditWould)
+{
+    DisplayPanel(top);
+    for (const auto &[control, max] : {std::pair{TOP_DISP, 65535.0}, std::pair{TOP_BAR, 4095.0}}) {
+        auto *box = control == TOP_BAR ? widget<QWidget>(top, TOP_BAR)->findChild<QDoubleSpinBox *>()
+                                       : widget<QDoubleSpinBox>(top, control);
+        auto *edit = box->findChild<QLineEdit *>();
+        bool wasOutside = false;
+        for (double v : {7.0, 1234.0, 65535.0, 0.0, -42.0, 70000.0, 5.0}) {
+            SCOPED_TRACE(CtrlName(top, control) + " " + std::to_string(v));
+            SetCtrlVal(top, control, v);
+            // Into or out of the range, the tooltip quotes the text at once.
+            const bool outside = v < 0 || v > max;
+            ASSERT_EQ(edit->text().toDouble() == v, outside != wasOutside) << "the text is laid out only when needed";
+            wasOutside = outside;
+            const QImage painted = box->grab().toImage();
+            EXPECT_EQ(GetCtrlDouble(top, control), v);
+            ASSERT_EQ(edit->text().toDouble(), v);
+            EXPECT_EQ(painted, box->grab().toImage());
+        }
+    }
+}
+
 TEST_F(Toolkit, IndicatorSlideIsABarInItsColour)
 {
     QWidget *box = widget<QWidget>(top, TOP_BAR);
