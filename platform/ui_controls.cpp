@@ -269,8 +269,8 @@ void RangeBox::ShowValueWhenSeen(double v)
         if (isVisible())
             lineEdit()->update();
     }
-    if (follow)
-        follow(v);
+    if (follow && isVisible())
+        follow(v); // else once shown
 }
 
 void RangeBox::ShowLateValue()
@@ -626,10 +626,13 @@ Look BuildSlide(Panel &p, Ctrl &c, const QJsonObject &def)
     num->setValue(v);
     // Slider and bar stop at their ends; the number shows the value.
     num->follow = [s, bar, lo = long(c.min), hi = long(c.max)](double shown) {
+        // Only the one shown: an indicator's hidden slider costs as much to set as its bar.
         const int v = int(std::clamp(std::lround(shown), lo, hi));
         QSignalBlocker b(s);
-        s->setValue(v);
-        bar->setValue(v);
+        if (!s->isHidden())
+            s->setValue(v);
+        if (!bar->isHidden())
+            bar->setValue(v);
     };
     QObject::connect(s, &QSlider::valueChanged, s, [h, id, s, num, bar](int v) {
         {
@@ -1091,6 +1094,7 @@ void SetCtrlIndicator(int panel, int control, bool indicator)
         s->setFocusPolicy(indicator ? Qt::NoFocus : Qt::StrongFocus);
         s->setVisible(!indicator);
         c->w->findChild<QProgressBar *>()->setVisible(indicator);
+        rangeBox(*c)->follow(rangeBox(*c)->value());
     }
     if (c->edit)
         c->edit->setReadOnly(indicator);

@@ -595,6 +595,7 @@ TEST_F(Toolkit, IndicatorSlideIsABarInItsColour)
     SetCtrlIndicator(top, TOP_BAR, false);
     EXPECT_TRUE(bar->isHidden());
     EXPECT_TRUE(box->findChild<QSlider *>()->isVisible());
+    EXPECT_EQ(box->findChild<QSlider *>()->value(), 100) << "the handle where the value is";
 }
 
 TEST_F(Toolkit, HiddenDisplaysShowTheirLatestValueWhenShownOrRead)
