@@ -50,7 +50,7 @@ QCustomPlot *plotOf(int panel, int control)
 // change comes. Hidden plots (the graphs of the graph panel not chosen, the views of the data
 // panel not selected) skip their repaints and catch up once when they are shown.
 const int repaintGap = 25;  // ms
-const char *const cursorLayer = "overlay"; // buffered in every plot
+const char *const cursorLayer = "overlay"; // buffered in plots with cursors
 const int repaintLate = 12; // ms after the gap: later than the next frame's change, so repaints keep to the frames
 
 class Repainter : public QObject {
@@ -92,8 +92,9 @@ public:
     {
         timer.stop();
         drawn.start();
+        // Queued: drawn on the screen in the window's own repaint, with the frame's other displays.
         if (full)
-            plot->replot();
+            plot->replot(QCustomPlot::rpQueuedRefresh);
         else
             plot->layer(cursorLayer)->replot();
         full = false;
@@ -123,7 +124,6 @@ QCustomPlot *newPlot(Panel &p, const QJsonObject &def)
 {
     auto *plot = new QCustomPlot(p.w);
     new Repainter(plot);
-    plot->layer(cursorLayer)->setMode(QCPLayer::lmBuffered);
     plot->setPlottingHint(QCP::phFastPolylines, true);
     plot->setNoAntialiasingOnDrag(true);
     plot->xAxis->setLabel(def.value("xLabel").toString());
@@ -488,6 +488,9 @@ void BuildGraph(Panel &p, Ctrl &c, const QJsonObject &def)
     g.homeY[0] = plot->yAxis->range().lower;
     g.homeY[1] = plot->yAxis->range().upper;
     const int cursorColor = ParseColor(def.value("cursorColor"), 0xFF0000);
+    // A second buffer costs every repaint a clear and a blend of the whole plot: only for cursors.
+    if (def.value("cursors").toInt(0) > 0)
+        plot->layer(cursorLayer)->setMode(QCPLayer::lmBuffered);
     for (int i = 0; i < def.value("cursors").toInt(0); ++i) {
         auto *tr = new QCPItemTracer(plot);
         tr->setStyle(QCPItemTracer::tsCrosshair);
