@@ -1,6 +1,7 @@
 // XY graphs and strip charts over QCustomPlot.
 #include "platform/popup.h"
 #include "platform/uiwidgets.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -123,6 +124,9 @@ private:
 QCustomPlot *newPlot(Panel &p, const QJsonObject &def)
 {
     auto *plot = new QCustomPlot(p.w);
+    // Its own first replot, queued by the constructor, would draw every plot at start-up, hidden
+    // ones too; a plot draws anyway when it is first shown and sized.
+    QCoreApplication::removePostedEvents(plot, QEvent::MetaCall);
     new Repainter(plot);
     plot->setPlottingHint(QCP::phFastPolylines, true);
     plot->setNoAntialiasingOnDrag(true);
