@@ -83,6 +83,17 @@ bool SameDevice(const std::string &a, const std::string &b)
     return !ec1 && !ec2 && ca == cb;
 }
 
+void ShowDeviceControls(bool visible)
+{
+    for (int control : {INTERFACEP_DEVICE, INTERFACEP_DEVICEPATH, INTERFACEP_REFRESH})
+        SetCtrlVisible(interfacepanel, control, visible);
+}
+
+bool DeviceListShown()
+{
+    return interfacepanel > 0 && IsPanelVisible(interfacepanel) && IsCtrlVisible(interfacepanel, INTERFACEP_SELECTCOMPORT);
+}
+
 void ShowComDevice()
 {
     const std::string path = ComDevicePath(GetCtrlInt(interfacepanel, INTERFACEP_SELECTCOMPORT));
@@ -92,9 +103,7 @@ void ShowComDevice()
         if (!path.empty() && SameDevice(devicesListed[i].path, path))
             item = static_cast<int>(i);
     SetCtrlVal(interfacepanel, INTERFACEP_DEVICE, item);
-    const bool rs232 = IsCtrlVisible(interfacepanel, INTERFACEP_SELECTCOMPORT);
-    for (int control : {INTERFACEP_DEVICE, INTERFACEP_DEVICEPATH, INTERFACEP_REFRESH})
-        SetCtrlVisible(interfacepanel, control, rs232);
+    ShowDeviceControls(IsCtrlVisible(interfacepanel, INTERFACEP_SELECTCOMPORT));
 }
 
 void RefreshDeviceList()
@@ -125,9 +134,10 @@ void ChooseDevice(const std::string &path)
     ShowComDevice();
 }
 
-// Adapters come and go: while the panel shows, the list is looked at again when it comes to the
-// front and when a device node comes or goes; without a watch on /dev (no inotify left), every 2 s.
-// Nothing ticks while the panel is hidden: the program stays asleep when idle.
+// Adapters come and go: while the list shows (the panel in front, RS-232 chosen), it is looked at
+// again when it comes to the front and when a device node comes or goes; without a watch on /dev
+// (no inotify left), every 2 s. Nothing ticks while the panel is hidden: the program stays asleep
+// when idle.
 class DeviceWatch : public QObject {
 public:
     DeviceWatch() : QObject(qApp)
@@ -184,7 +194,7 @@ private:
     }
     void Look()
     {
-        if (!shown || !shown->isVisible())
+        if (!shown || !DeviceListShown())
             return;
         if (OperationRunning()) {
             later.start(static_cast<int>(deviceLookSeconds * 1000));
@@ -451,10 +461,12 @@ void InitConnectPanel()
     SetCtrlVisible(interfacepanel, INTERFACEP_PORTNUMBER, !rs232);
     reconnectAutomatically = GetCtrlInt(interfacepanel, INTERFACEP_RECONNECT) != 0;
     WatchDevicesWhileShown();
-    if (RingItemCount(interfacepanel, INTERFACEP_DEVICE) == 0)
+    // The scan takes a while: made when the list is needed, not for a TCP/IP start; it is not
+    // kept up to date while TCP/IP is chosen.
+    if (rs232)
         RefreshDeviceList();
     else
-        ShowComDevice();
+        ShowDeviceControls(false);
 }
 
 void TryToConnect()
