@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyleOptionFocusRect>
 #include <cmath>
 
 using namespace uitk;
@@ -74,6 +75,63 @@ void PaintFill(QPainter &p, const QRect &area, const Ctrl &c)
     p.drawRect(r);
 }
 
+// Buttons paint their face themselves: a style sheet each made every button a style of its own,
+// polished at its first show and again at every colour change, a good share of start-up.
+class FaceButton : public QPushButton {
+public:
+    explicit FaceButton(QWidget *parent) : QPushButton(parent) {}
+    void SetColors(int face, int text)
+    {
+        if (face == face_ && text == text_)
+            return;
+        face_ = face;
+        text_ = text;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QRect r = rect();
+        const bool sunk = isDown() || isChecked();
+        const QColor face = ToColor(face_);
+        if (sunk) {
+            // inset: the upper and left edges in shadow, the lower and right ones lit
+            const QColor edge(0x60, 0x60, 0x60);
+            p.fillRect(r, face.darker(125));
+            for (int i = 0; i < 2; ++i) {
+                const QRect e = r.adjusted(i, i, -i - 1, -i - 1);
+                p.setPen(edge.darker(150));
+                p.drawLine(e.topLeft(), e.topRight());
+                p.drawLine(e.topLeft(), e.bottomLeft());
+                p.setPen(edge.lighter(150));
+                p.drawLine(e.bottomLeft(), e.bottomRight());
+                p.drawLine(e.topRight(), e.bottomRight());
+            }
+        } else {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QColor(0x70, 0x70, 0x70));
+            p.setBrush(face);
+            p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+            p.setRenderHint(QPainter::Antialiasing, false);
+        }
+        const QRect inside = r.adjusted(sunk ? 4 : 3, sunk ? 3 : 2, sunk ? -4 : -3, sunk ? -3 : -2);
+        p.setPen(isEnabled() ? ToColor(text_) : QColor(0x90, 0x90, 0x90));
+        p.drawText(inside, Qt::AlignCenter | Qt::TextShowMnemonic, text());
+        if (hasFocus()) {
+            QStyleOptionFocusRect o;
+            o.initFrom(this);
+            o.rect = r.adjusted(3, 3, -3, -3);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, &p, this);
+        }
+    }
+
+private:
+    int face_ = 0xE0E0E0;
+    int text_ = 0;
+};
+
 QString css(int rgb)
 {
     if (rgb == COLOR_TRANSPARENT)
@@ -101,11 +159,6 @@ bool holdsText(Kind k)
 bool holdsColor(Kind k)
 {
     return k == Kind::Colornum || k == Kind::Colorbox || k == Kind::Decoration;
-}
-
-bool isButtonKind(Kind k)
-{
-    return k == Kind::Button || k == Kind::Toggle || k == Kind::Switch;
 }
 
 RangeBox *rangeBox(Ctrl &c)
@@ -465,14 +518,8 @@ void ApplyLook(Ctrl &c)
     if (!c.w)
         return;
     QString sheet;
-    if (isButtonKind(c.kind) || c.kind == Kind::Colornum) {
-        const int face = c.kind == Kind::Colornum ? c.value : color(c, COLOR_BUTTON, defaultButtonFace);
-        sheet = QString("QPushButton { background: %1; color: %2; border: 1px solid #707070; border-radius: 2px; "
-                        "padding: 1px 2px; }"
-                        "QPushButton:pressed, QPushButton:checked { background: %3; border-style: inset; "
-                        "border: 2px inset #606060; }"
-                        "QPushButton:disabled { color: #909090; }")
-                    .arg(css(face), css(color(c, COLOR_TEXT, 0)), css(FromColor(ToColor(face).darker(125))));
+    if (auto *b = dynamic_cast<FaceButton *>(c.w)) {
+        b->SetColors(c.kind == Kind::Colornum ? c.value : color(c, COLOR_BUTTON, defaultButtonFace), color(c, COLOR_TEXT, 0));
     } else if (c.kind == Kind::Numeric) {
         // Colours by palette, not style sheet: drawn through a style sheet, a spin box leaves memory
         // in Qt's pixmap cache for every new value it paints, so a display updated per frame would
@@ -516,7 +563,8 @@ void ApplyLook(Ctrl &c)
         f.setFamily(c.fontFamily);
     if (c.pointSize > 0)
         f.setPointSize(c.pointSize);
-    c.w->setFont(f);
+    if (f != c.w->font())
+        c.w->setFont(f);
     if (c.kind == Kind::Textmsg && !c.w->property("fixedSize").toBool())
         c.w->adjustSize();
     if (c.label) {
@@ -542,7 +590,7 @@ Look BuildButton(Panel &p, Ctrl &c, const QJsonObject &def)
     Look look;
     const int h = p.handle, id = c.id;
     QAbstractButton *b = c.kind == Kind::Checkbox ? static_cast<QAbstractButton *>(new QCheckBox(p.w))
-                                                  : new QPushButton(p.w);
+                                                  : new FaceButton(p.w);
     look.ownLabel = c.kind != Kind::Switch;
     look.width = 80;
     look.height = c.kind == Kind::Checkbox ? 22 : 26;
@@ -749,7 +797,7 @@ Look BuildColornum(Panel &p, Ctrl &c, const QJsonObject &def)
 {
     Look look;
     const int h = p.handle, id = c.id;
-    auto *b = new QPushButton(p.w);
+    auto *b = new FaceButton(p.w);
     c.value = ParseColor(def.value("value"), 0xFFFFFF);
     QObject::connect(b, &QPushButton::clicked, b, [h, id, b]() {
         Ctrl *cc = FindCtrl(h, id, true);
