@@ -1072,6 +1072,12 @@ void ResetTextBox(int panel, int control, const std::string &text)
 
 void SetCtrlDimmed(int panel, int control, bool dimmed)
 {
+    // Dimming a control on a panel not yet made (the transfer controls around every operation)
+    // does not make the panel.
+    if (UnbuiltControl(panel, control)) {
+        FindPanel(panel)->dimmedBeforeBuilt[control] = dimmed;
+        return;
+    }
     Ctrl *c = FindCtrl(panel, control);
     if (!c)
         return;
@@ -1083,6 +1089,11 @@ void SetCtrlDimmed(int panel, int control, bool dimmed)
 
 bool IsCtrlDimmed(int panel, int control)
 {
+    if (const ResCtrl *rc = UnbuiltControl(panel, control)) {
+        const auto &early = FindPanel(panel)->dimmedBeforeBuilt;
+        auto it = early.find(control);
+        return it != early.end() ? it->second : rc->def.value("dimmed").toBool(false);
+    }
     Ctrl *c = FindCtrl(panel, control);
     return c && c->dimmed;
 }

@@ -62,6 +62,9 @@ protected:
         Follow(handle_);
     }
 
+public:
+    void FollowNow() { Follow(handle_); }
+
 private:
     int handle_;
 
@@ -227,9 +230,58 @@ Panel *FindPanel(int handle)
     return it == panels.end() ? nullptr : it->second.get();
 }
 
-Ctrl *FindCtrl(int panel, int control, bool quiet)
+// Controls are made when their panel is first shown or one of them is first used: most panels
+// wait behind the ones in front, and making all of them cost start-up a good share of its time.
+void BuildControls(Panel &p)
+{
+    p.built = true;
+    for (const ResCtrl &rc : p.res->controls) {
+        auto c = std::make_unique<Ctrl>();
+        c->id = rc.id;
+        c->res = &rc;
+        c->kind = rc.kind;
+        Ctrl &cr = *c;
+        p.ctrls[rc.id] = std::move(c);
+        p.order.push_back(rc.id);
+        BuildCtrl(p, cr, rc.def);
+        if (auto it = p.dimmedBeforeBuilt.find(rc.id); it != p.dimmedBeforeBuilt.end())
+            SetCtrlDimmed(p.handle, rc.id, it->second);
+        if (!rc.info.isEmpty() && cr.w)
+            cr.w->setToolTip(rc.info);
+        if (cr.w)
+            WatchWidget(p.handle, cr, cr.w);
+    }
+    p.dimmedBeforeBuilt.clear();
+    static_cast<PanelSurface *>(p.w.data())->FollowNow();
+}
+
+Panel *BuiltPanel(int handle)
+{
+    Panel *p = FindPanel(handle);
+    if (!p || p->built || !p->res || !p->w)
+        return p;
+    // Panels sharing a parent are made in the order they were loaded, so that Tab runs through
+    // the window as it did when all were made at once.
+    if (p->parent)
+        for (auto &[h, q] : panels)
+            if (h < handle && q->parent == p->parent && !q->built && q->res && q->w)
+                BuildControls(*q);
+    BuildControls(*p);
+    return p;
+}
+
+const ResCtrl *UnbuiltControl(int panel, int control)
 {
     Panel *p = FindPanel(panel);
+    if (!p || p->built || !p->res)
+        return nullptr;
+    const size_t i = size_t(control - 2); // numbered from 2 in resource order
+    return control >= 2 && i < p->res->controls.size() && p->res->controls[i].id == control ? &p->res->controls[i] : nullptr;
+}
+
+Ctrl *FindCtrl(int panel, int control, bool quiet)
+{
+    Panel *p = BuiltPanel(panel);
     if (p) {
         auto it = p->ctrls.find(control);
         if (it != p->ctrls.end())
@@ -305,7 +357,7 @@ int LoadPanel(int parent, int panelConstant)
         return -1;
     Panel *pp = nullptr;
     if (parent != 0) {
-        pp = FindPanel(parent);
+        pp = BuiltPanel(parent); // its controls before the child in the focus chain, as always
         if (!pp || !pp->w)
             return -1;
     }
@@ -341,20 +393,6 @@ int LoadPanel(int parent, int panelConstant)
     surface->setPalette(pal);
 
     panels[p.handle] = std::move(panel);
-    for (const ResCtrl &rc : rp.controls) {
-        auto c = std::make_unique<Ctrl>();
-        c->id = rc.id;
-        c->res = &rc;
-        c->kind = rc.kind;
-        Ctrl &cr = *c;
-        p.ctrls[rc.id] = std::move(c);
-        p.order.push_back(rc.id);
-        BuildCtrl(p, cr, rc.def);
-        if (!rc.info.isEmpty() && cr.w)
-            cr.w->setToolTip(rc.info);
-        if (cr.w)
-            WatchWidget(p.handle, cr, cr.w);
-    }
     return p.handle;
 }
 
@@ -406,7 +444,7 @@ void GetPanelPos(int panel, int *top, int *left)
 
 void DisplayPanel(int panel)
 {
-    Panel *p = FindPanel(panel);
+    Panel *p = BuiltPanel(panel);
     if (!p || !p->w)
         return;
     p->w->show();
@@ -431,7 +469,7 @@ bool IsPanelVisible(int panel)
 
 void InstallPopup(int panel)
 {
-    Panel *p = FindPanel(panel);
+    Panel *p = BuiltPanel(panel);
     if (!p || !p->w)
         return;
     p->popup = true;
@@ -463,7 +501,7 @@ bool IsPopupInstalled(int panel)
 
 void *PanelWidget(int panel)
 {
-    Panel *p = FindPanel(panel);
+    Panel *p = BuiltPanel(panel);
     return p ? static_cast<QWidget *>(p->w.data()) : nullptr;
 }
 
@@ -516,7 +554,7 @@ std::string CtrlName(int panel, int control)
 
 std::vector<int> PanelControls(int panel)
 {
-    Panel *p = FindPanel(panel);
+    Panel *p = BuiltPanel(panel);
     return p ? p->order : std::vector<int>();
 }
 
@@ -534,7 +572,7 @@ std::string CtrlCallbackName(int panel, int control)
 
 int NewTextMessage(int panel, int top, int left, const std::string &text)
 {
-    Panel *p = FindPanel(panel);
+    Panel *p = BuiltPanel(panel);
     if (!p || !p->w)
         return -1;
     int id = 2;

@@ -130,9 +130,14 @@ struct Panel {
     std::vector<int> order; // control ids, resource order, run-time texts after
     bool popup = false;
     int top = 0, left = 0;
+    bool built = false; // controls made: at the first show or the first use of one of them
+    std::map<int, bool> dimmedBeforeBuilt; // SetCtrlDimmed before then, applied when made
 };
 
 Panel *FindPanel(int handle);
+Panel *BuiltPanel(int handle); // FindPanel, with the controls made if they are not yet
+// The resource's control of a panel whose controls are not made yet; null once they are.
+const ResCtrl *UnbuiltControl(int panel, int control);
 Ctrl *FindCtrl(int panel, int control, bool quiet = false); // warns once per miss so a wrong id is seen
 int Fire(int panel, int control, int event, int d1 = 0, int d2 = 0);
 // What the operator typed into w (or the field or table cell w belongs to) and has not yet

@@ -1008,6 +1008,38 @@ TEST_F(Toolkit, ChildPanelsAndPopups)
     top = LoadPanel(0, TOP);
 }
 
+// Panels are made when first shown or used; dimming before then does not make them, and siblings
+// are made in load order, so Tab runs from one to the next as loaded whichever was used first.
+TEST_F(Toolkit, PanelsAreMadeWhenFirstShownOrUsedAndKeepTheirLoadOrder)
+{
+    const int first = LoadPanel(top, CHILD), second = LoadPanel(top, CHILD);
+    ASSERT_GT(second, 0);
+    SetPanelPos(first, 300, 10);
+    SetPanelPos(second, 300, 200);
+    EXPECT_FALSE(uitk::FindPanel(first)->built);
+
+    SetCtrlDimmed(second, CHILD_EDIT, true);
+    EXPECT_TRUE(IsCtrlDimmed(second, CHILD_EDIT));
+    EXPECT_FALSE(uitk::FindPanel(second)->built);
+    SetCtrlDimmed(second, CHILD_EDIT, false);
+    SetCtrlDimmed(second, CHILD_EDIT, true);
+
+    DisplayPanel(second);
+    EXPECT_TRUE(uitk::FindPanel(first)->built) << "the sibling loaded before it comes first";
+    EXPECT_FALSE(widget<QDoubleSpinBox>(second, CHILD_EDIT)->isEnabled());
+    SetCtrlDimmed(second, CHILD_EDIT, false);
+    SetCtrlVal(first, CHILD_EDIT, 42);
+    DisplayPanel(first);
+    EXPECT_EQ(widget<QDoubleSpinBox>(first, CHILD_EDIT)->value(), 42);
+
+    QWidget *from = widget<QDoubleSpinBox>(first, CHILD_EDIT);
+    from->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget *now = QApplication::focusWidget();
+    ASSERT_NE(now, nullptr);
+    EXPECT_TRUE(now == widget<QDoubleSpinBox>(second, CHILD_EDIT) || now->parentWidget() == widget<QDoubleSpinBox>(second, CHILD_EDIT));
+}
+
 TEST_F(Toolkit, TextMessagesPicturesAndColours)
 {
     const int msg = NewTextMessage(top, 5, 300, "");
