@@ -895,6 +895,14 @@ TEST(ConnectStartup, ReadsServerListAndSettings)
     EXPECT_FALSE(IsCtrlVisible(interfacepanel, INTERFACEP_SELECTCOMPORT));
     EXPECT_EQ(GetCtrlString(interfacepanel, INTERFACEP_STATUS), kSimId);
     EXPECT_FALSE(IsCtrlDimmed(interfacepanel, INTERFACEP_ACCEPT));
+
+    // Serial devices are looked for once RS-232 is chosen, not at a TCP/IP start.
+    EXPECT_EQ(RingItemCount(interfacepanel, INTERFACEP_DEVICE), 0);
+    EXPECT_FALSE(IsCtrlVisible(interfacepanel, INTERFACEP_DEVICE));
+    SetCtrlVal(interfacepanel, INTERFACEP_COMMUNICATIONPROTOCOL, 0);
+    Commit(interfacepanel, INTERFACEP_COMMUNICATIONPROTOCOL);
+    EXPECT_EQ(RingItemCount(interfacepanel, INTERFACEP_DEVICE), int(ListSerialDevices().size()) + 1);
+    EXPECT_TRUE(IsCtrlVisible(interfacepanel, INTERFACEP_DEVICE));
     ShutdownProgram();
 }
 
