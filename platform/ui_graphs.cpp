@@ -170,10 +170,11 @@ QCPCurve *newCurve(QCustomPlot *plot, int rgb, bool points)
 
 namespace uitk {
 
-// PlotPoint dots, painted once each into an image kept between repaints: a recording adds one dot
-// per frame to tens of thousands, and drawing them all on every repaint made each frame cost more
-// than the pause between frames. The image is painted anew only when the axes or the plot area change.
-class DotCanvas : public QCPLayerable {
+// PlotPoint dots and PlotLine segments, painted once each into an image kept between repaints: a
+// recording adds one per frame to tens of thousands, and drawing them all on every repaint made
+// each frame cost more the longer the recording ran. The image is painted anew only when the
+// axes, the plot area or the pixel ratio change.
+class PlotCanvas : public QCPLayerable {
 public:
     struct Dot {
         double x, y;
@@ -181,7 +182,20 @@ public:
     };
     std::vector<Dot> dots;
 
-    explicit DotCanvas(QCustomPlot *plot) : QCPLayerable(plot) {}
+    explicit PlotCanvas(QCustomPlot *plot) : QCPLayerable(plot) {}
+
+    void AddDot(double x, double y, int rgb)
+    {
+        marks.push_back({nullptr, int(dots.size())});
+        dots.push_back({x, y, rgb});
+    }
+    // The segment that ends at the newest point of the run; the curve keeps the data (the cursor
+    // snaps to it and the CSV is saved from it) but leaves the drawing to the canvas.
+    void AddSegment(QCPCurve *run)
+    {
+        run->setVisible(false);
+        marks.push_back({run, run->dataCount() - 1});
+    }
 
 protected:
     void applyDefaultAntialiasingHint(QCPPainter *) const override {}
@@ -190,10 +204,11 @@ protected:
     void draw(QCPPainter *painter) override
     {
         QCPAxis *xAxis = mParentPlot->xAxis, *yAxis = mParentPlot->yAxis;
-        const QRect area = clipRect();
+        // Where a layer lets its layerables paint: one pixel above the axis rect.
+        const QRect area = clipRect().translated(0, -1);
         const double dpr = mParentPlot->bufferDevicePixelRatio();
         if (area != paintedArea || dpr != paintedDpr || xAxis->range() != paintedX || yAxis->range() != paintedY ||
-            painted > dots.size()) {
+            painted > marks.size()) {
             image = QImage(area.size() * dpr, QImage::Format_ARGB32_Premultiplied);
             image.setDevicePixelRatio(dpr);
             image.fill(Qt::transparent);
@@ -204,15 +219,27 @@ protected:
             paintedX = xAxis->range();
             paintedY = yAxis->range();
         }
-        if (painted < dots.size()) {
-            QPainter p(&image);
-            for (; painted < dots.size(); ++painted) {
-                const Dot &d = dots[painted];
-                const double px = xAxis->coordToPixel(d.x) - area.left(), py = yAxis->coordToPixel(d.y) - area.top();
-                if (!(px > -spriteHalf && py > -spriteHalf && px < area.width() + spriteHalf &&
-                      py < area.height() + spriteHalf))
-                    continue; // off the plot area, or NaN
-                p.drawImage(QPointF(std::round(px) - spriteHalf, std::round(py) - spriteHalf), sprite(d.rgb));
+        if (painted < marks.size()) {
+            QCPPainter p(&image);
+            p.translate(-area.topLeft());
+            const QRectF near = QRectF(area).adjusted(-spriteHalf, -spriteHalf, spriteHalf, spriteHalf);
+            auto pixel = [&](double x, double y) { return QPointF(xAxis->coordToPixel(x), yAxis->coordToPixel(y)); };
+            for (; painted < marks.size(); ++painted) {
+                const Mark &m = marks[painted];
+                if (m.run) {
+                    const auto end = m.run->data()->constBegin() + m.index;
+                    const QPointF a = pixel((end - 1)->key, (end - 1)->value), b = pixel(end->key, end->value);
+                    if (!finite(a) || !finite(b) || !near.intersects(QRectF(a, b).normalized().adjusted(-1, -1, 1, 1)))
+                        continue; // off the plot area, or NaN
+                    DrawSegment(&p, m.run, QLineF(a, b));
+                } else {
+                    const Dot &d = dots[m.index];
+                    const QPointF at = pixel(d.x, d.y);
+                    if (!finite(at) || !near.contains(at))
+                        continue;
+                    p.setAntialiasing(false);
+                    p.drawImage(QPointF(std::round(at.x()) - spriteHalf, std::round(at.y()) - spriteHalf), sprite(d.rgb));
+                }
             }
         }
         painter->drawImage(area.topLeft(), image);
@@ -220,12 +247,30 @@ protected:
 
 private:
     static constexpr int spriteHalf = 4;
+    struct Mark {
+        QCPCurve *run; // null: a dot, dots[index]
+        int index;     // the run's point the segment ends at
+    };
+    std::vector<Mark> marks;
     QImage image;
     size_t painted = 0;
     QRect paintedArea;
     double paintedDpr = 0;
     QCPRange paintedX, paintedY;
     std::map<int, QImage> sprites;
+
+    static bool finite(const QPointF &p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+
+    // As the curve would draw it with fast polylines: its antialiasing, a 1-px pen made cosmetic.
+    void DrawSegment(QCPPainter *p, const QCPCurve *run, const QLineF &line) const
+    {
+        applyAntialiasingHint(p, run->antialiased(), QCP::aePlottables);
+        QPen linePen = run->pen();
+        if (qFuzzyCompare(linePen.widthF(), 1.0))
+            linePen.setWidth(0);
+        p->setPen(linePen);
+        p->drawLine(line);
+    }
 
     // One dot as a scatter of the plot would draw it, centred on a pixel corner.
     const QImage &sprite(int rgb)
@@ -248,6 +293,13 @@ private:
 } // namespace uitk
 
 namespace {
+
+PlotCanvas &CanvasOf(GraphState &g)
+{
+    if (!g.canvas)
+        g.canvas = new PlotCanvas(g.plot);
+    return *g.canvas;
+}
 
 // The plotted data point nearest to a pixel position; false when nothing is plotted.
 bool nearestPoint(const GraphState &g, const QPointF &px, double *x, double *y)
@@ -277,8 +329,8 @@ bool nearestPoint(const GraphState &g, const QPointF &px, double *x, double *y)
                 consider(it->key, it->value);
         }
     }
-    if (g.dots)
-        for (const DotCanvas::Dot &d : g.dots->dots)
+    if (g.canvas)
+        for (const PlotCanvas::Dot &d : g.canvas->dots)
             consider(d.x, d.y);
     return found;
 }
@@ -449,9 +501,9 @@ std::vector<std::vector<QPointF>> GraphSeries(const GraphState &g)
         if (!pts.empty())
             series.push_back(std::move(pts));
     }
-    if (g.dots && !g.dots->dots.empty()) {
+    if (g.canvas && !g.canvas->dots.empty()) {
         std::vector<QPointF> pts;
-        for (const DotCanvas::Dot &d : g.dots->dots)
+        for (const PlotCanvas::Dot &d : g.canvas->dots)
             pts.emplace_back(d.x, d.y);
         series.push_back(std::move(pts));
     }
@@ -603,6 +655,7 @@ int PlotLine(int panel, int control, double x1, double y1, double x2, double y2,
         run->addData(x1, y1);
     }
     run->addData(x2, y2);
+    CanvasOf(*g).AddSegment(run);
     const double xs[] = {x1, x2}, ys[] = {y1, y2};
     fitPoints(*g, xs, ys, 2);
     return addPlot(*g);
@@ -613,9 +666,7 @@ int PlotPoint(int panel, int control, double x, double y, int rgb)
     GraphState *g = graphOf(panel, control);
     if (!g)
         return -1;
-    if (!g->dots)
-        g->dots = new DotCanvas(g->plot);
-    g->dots->dots.push_back({x, y, rgb});
+    CanvasOf(*g).AddDot(x, y, rgb);
     fitPoints(*g, &x, &y, 1);
     return addPlot(*g);
 }
@@ -657,8 +708,8 @@ void DeleteGraphPlots(int panel, int control, bool redrawNow)
             g->plot->removeItem(it);
     }
     g->lineRuns.clear();
-    delete g->dots;
-    g->dots = nullptr;
+    delete g->canvas;
+    g->canvas = nullptr;
     g->plotCount = 0;
     if (g->growX)
         g->plot->xAxis->setRange(g->homeX[0], g->homeX[1]);

@@ -23,7 +23,7 @@ class QCPItemTracer;
 
 namespace uitk {
 
-class DotCanvas; // ui_graphs.cpp
+class PlotCanvas; // ui_graphs.cpp
 
 // ---- the resource, read once by UiLoadResource ----
 // Control kinds, parsed once from the resource's "kind" texts.
@@ -70,9 +70,9 @@ struct GraphState {
     bool snap = false;
     std::vector<QCPItemTracer *> cursors;
     int dragCursor = -1;
-    // Contiguous PlotLine segments of one colour go into one curve.
+    // Contiguous PlotLine segments of one colour go into one curve, which the canvas draws.
     std::map<int, QCPCurve *> lineRuns;
-    DotCanvas *dots = nullptr; // every PlotPoint dot, made at the first one
+    PlotCanvas *canvas = nullptr; // every PlotPoint dot and PlotLine segment, made at the first one
     // Resource key "autoscale": axes that grow to take in every plotted point, and the ranges
     // they return to when the plots are deleted.
     bool growX = false, growY = false;
