@@ -2,12 +2,18 @@
 // choice of the record file.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QImage>
+#include <QTest>
+#include <cmath>
+#include <functional>
 #include <qcustomplot.h>
 
 #include "display/graphpanel.h"
 #include "link/packet.h"
 #include "link/transport.h"
+#include "panels/navigation.h"
 #include "platform/uiwidgets.h"
 #include "record/recorder.h"
 #include "record/recordfile.h"
@@ -153,6 +159,114 @@ TEST_F(GraphPanel, AfterRecord65535TheCurvesStartOverInsteadOfDrawingBackAcross)
     SetPanelGraphData();
     EXPECT_EQ(Points(GRAPHP_GRAPHRED), (std::vector<Point>{{0, 30, 0xFF0000}, {0, 30, 0xFF0000}}));
     EXPECT_EQ(graphcnt, 1);
+}
+
+namespace {
+
+// What the operator sees of a graph, every repaint held back drawn.
+QImage Shown(int control)
+{
+    QApplication::processEvents();
+    uitk::FlushGraphRepaints();
+    return Plot(control)->grab().toImage();
+}
+
+// The same graph with its recorded points drawn by the plot itself as one plain curve.
+QImage DrawnAsOneCurve(int control)
+{
+    const std::vector<Point> points = Points(control);
+    std::vector<double> xs, ys;
+    for (const Point &p : points)
+        xs.push_back(p.x), ys.push_back(p.y);
+    DeleteGraphPlots(graphpanel, control, false);
+    PlotXY(graphpanel, control, xs.data(), ys.data(), int(xs.size()), points.at(0).rgb, PLOT_LINE);
+    return Shown(control);
+}
+
+// Pixels further apart than the rounding of antialiased edges painted in another order.
+int Differing(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            n += std::abs(qRed(p) - qRed(q)) > 8 || std::abs(qGreen(p) - qGreen(q)) > 8 || std::abs(qBlue(p) - qBlue(q)) > 8;
+        }
+    return n;
+}
+
+// Records first..last-1 of a series that swings over the whole range and touches its edges.
+void Record(int first, int last)
+{
+    for (int k = first; k < last; ++k) {
+        const uint16_t v = k % 50 == 0 ? 0 : k % 50 == 25 ? 4096 : uint16_t(2048 + 1900 * std::sin(k / 9.0));
+        dataR = dataG = dataB = dataX = dataY = dataINT = v;
+        dataTemp = uint16_t(340 + k % 7);
+        SetPanelGraphData();
+    }
+}
+
+} // namespace
+
+// However the recorded segments are kept between repaints, the operator sees what the plot draws
+// of the same points as one curve: after the axes grew, on a graph recorded while hidden, and
+// after a reset or the x counter's wrap dropped the earlier curves.
+TEST_F(GraphPanel, RecordedCurveLooksAsThePlotDrawsItAfterGrowthSwitchAndReset)
+{
+    QTest::mouseClick(uitk::FindCtrl(datapanel, DATAP_SHOWGRAPH)->w, Qt::LeftButton);
+    auto *signal = uitk::FindCtrl(graphpanel, GRAPHP_SIGNAL)->w;
+    const struct {
+        const char *what;
+        int graph;
+        std::function<void()> record;
+    } cases[] = {
+        {"within the first ranges", GRAPHP_GRAPHRED, [] { Record(0, 300); }},
+        {"after the x axis grew", GRAPHP_GRAPHRED,
+         [] {
+             Record(0, 300);
+             Shown(GRAPHP_GRAPHRED);
+             Record(300, 1500);
+         }},
+        {"recorded while hidden, both axes grown", GRAPHP_GRAPHTEMP,
+         [signal] {
+             Record(0, 300);
+             Shown(GRAPHP_GRAPHRED);
+             Record(300, 1500);
+             QTest::keyClick(signal, Qt::Key_End);
+         }},
+        {"after a reset", GRAPHP_GRAPHRED,
+         [] {
+             Record(0, 300);
+             Shown(GRAPHP_GRAPHRED);
+             InitPanelGraph();
+             Record(0, 40);
+         }},
+        {"after record 65535", GRAPHP_GRAPHRED,
+         [] {
+             graphcnt = 65450;
+             Record(0, 60);
+             Shown(GRAPHP_GRAPHRED);
+             Record(60, 130);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTest::keyClick(signal, Qt::Key_Home);
+        ASSERT_TRUE(IsCtrlVisible(graphpanel, GRAPHP_GRAPHRED));
+        InitPanelGraph();
+        c.record();
+        ASSERT_TRUE(IsCtrlVisible(graphpanel, c.graph));
+        const QImage shown = Shown(c.graph);
+        const QImage reference = DrawnAsOneCurve(c.graph);
+        int curvePixels = 0;
+        for (int y = 0; y < reference.height(); ++y)
+            for (int x = 0; x < reference.width(); ++x)
+                curvePixels += qGreen(reference.pixel(x, y)) < 0xA0 && qBlue(reference.pixel(x, y)) < 0xA0;
+        EXPECT_GT(curvePixels, 500) << "the curve is there to compare";
+        EXPECT_EQ(Differing(shown, reference), 0);
+    }
 }
 
 // ---- recorder panel ------------------------------------------------------------------------
