@@ -1,6 +1,6 @@
 // One recorded record on the graph panel (seven curves extended, the shown one repainted) as a
 // share of the 20 ms between frames a sensor sends by itself, by how many records the curves
-// already hold: the segments of earlier records stay, so the repaint grows with the recording.
+// already hold: the segments of earlier records stay, and the repaint must not grow with them.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
