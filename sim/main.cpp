@@ -98,6 +98,9 @@ int Fail(const QString &text)
 
 int main(int argc, char **argv)
 {
+    // Qt's own event dispatcher rather than GLib's: cheaper per wake-up, and a sim wakes for
+    // every request it answers.
+    qputenv("QT_NO_GLIB", "1");
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
 

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -125,20 +127,30 @@ bool Server::OpenLog(const QString &path, QString *error)
     return logFile_ != nullptr;
 }
 
-void Server::LogLine(const char *dir, const QByteArray &bytes)
+namespace {
+
+std::string LogText(double ms, bool tx, const QByteArray &bytes)
 {
-    const QString line = QString("%1 %2 %3").arg(Seconds() * 1000.0, 0, 'f', 3).arg(dir, QString(bytes.toHex()));
-    if (logLines_.size() < kLogMemoryLines)
-        logLines_ << line;
+    char stamp[48];
+    std::snprintf(stamp, sizeof stamp, "%.3f %s ", ms, tx ? "TX" : "RX");
+    return stamp + bytes.toHex().toStdString();
+}
+
+} // namespace
+
+void Server::LogLine(bool tx, const QByteArray &bytes)
+{
+    const double ms = Seconds() * 1000.0;
+    if (log_.size() < size_t(kLogMemoryLines))
+        log_.push_back({ms, tx, bytes});
     if (logFile_) {
-        fprintf(logFile_, "%s\n", line.toUtf8().constData());
+        fprintf(logFile_, "%s\n", LogText(ms, tx, bytes).c_str());
         fflush(logFile_);
     }
 }
 
-QTcpServer *Server::Listen(quint16 port, quint16 *bound, QString *error)
+QTcpServer *Server::Listen(QTcpServer *server, quint16 port, quint16 *bound, QString *error)
 {
-    auto *server = new QTcpServer(this);
     if (!server->listen(QHostAddress::LocalHost, port)) {
         *error = "cannot listen on 127.0.0.1:" + QString::number(port) + ": " + server->errorString();
         delete server;
@@ -148,36 +160,98 @@ QTcpServer *Server::Listen(quint16 port, quint16 *bound, QString *error)
     return server;
 }
 
+namespace {
+
+// Hands each accepted connection over as a bare socket.
+class BareTcpServer : public QTcpServer {
+public:
+    using QTcpServer::QTcpServer;
+    std::function<void(int)> accepted;
+
+protected:
+    void incomingConnection(qintptr descriptor) override { accepted(int(descriptor)); }
+};
+
+} // namespace
+
 bool Server::ListenTcp(quint16 port, quint16 *bound, QString *error)
 {
-    tcp_ = Listen(port, bound, error);
-    if (!tcp_)
-        return false;
-    connect(tcp_, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket *s = tcp_->nextPendingConnection()) {
-            s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-            auto *link = new Link;
-            link->setParent(s);
-            link->write = [s](const QByteArray &b) {
-                // Straight to the socket when Qt holds nothing back: its buffer switches the write
-                // notifier on and off for every answer, which wakes the event loop twice.
-                const ssize_t n = s->bytesToWrite() == 0
-                                      ? ::send(int(s->socketDescriptor()), b.constData(), size_t(b.size()),
-                                               MSG_NOSIGNAL | MSG_DONTWAIT)
-                                      : 0;
-                if (n < b.size()) {
-                    s->write(b.mid(n > 0 ? n : 0));
-                    s->flush();
-                }
-            };
-            link->close = [s] { s->disconnectFromHost(); };
-            connect(s, &QTcpSocket::readyRead, link, [this, link, s] { Received(link, s->readAll()); });
-            connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-            connect(link, &QObject::destroyed, this, [this, link] { links_.removeAll(link); });
-            Attach(link);
+    auto *server = new BareTcpServer(this);
+    server->accepted = [this](int fd) { AcceptTcp(fd); };
+    tcp_ = Listen(server, port, bound, error);
+    return tcp_ != nullptr;
+}
+
+// A connection is served on its bare socket, not through QTcpSocket: with many sims sharing the
+// client's cores, Qt's buffering (a size query, a copy and allocations per request) is time the
+// client waits for.
+void Server::AcceptTcp(int fd)
+{
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    const int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    auto *link = new Link;
+    link->setParent(this);
+    link->fd = fd;
+    link->write = [this, link](const QByteArray &b) { WriteTcp(link, b.constData(), b.size()); };
+    link->close = [this, link] { CloseTcp(link); };
+    auto *readable = new QSocketNotifier(fd, QSocketNotifier::Read, link);
+    connect(readable, &QSocketNotifier::activated, link, [this, link] { ReadTcp(link); });
+    // Only for a client that does not read: the rest goes when the socket takes it again.
+    link->writable = new QSocketNotifier(fd, QSocketNotifier::Write, link);
+    link->writable->setEnabled(false);
+    connect(link->writable, &QSocketNotifier::activated, link, [this, link] { WriteTcp(link, nullptr, 0); });
+    connect(link, &QObject::destroyed, this, [this, link] { links_.removeAll(link); });
+    Attach(link);
+}
+
+void Server::ReadTcp(Link *link)
+{
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::recv(link->fd, buf, sizeof buf, 0);
+        if (n > 0) {
+            Received(link, QByteArray(buf, n));
+            if (link->fd < 0 || n < qsizetype(sizeof buf))
+                return;
+            continue;
         }
-    });
-    return true;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return;
+        CloseTcp(link); // the client closed, or the connection broke
+        return;
+    }
+}
+
+void Server::WriteTcp(Link *link, const char *bytes, qsizetype size)
+{
+    if (link->fd < 0)
+        return;
+    link->unsent.append(bytes, size);
+    while (!link->unsent.isEmpty()) {
+        const ssize_t n = ::send(link->fd, link->unsent.constData(), size_t(link->unsent.size()),
+                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        link->unsent.remove(0, n);
+    }
+    link->writable->setEnabled(!link->unsent.isEmpty());
+}
+
+void Server::CloseTcp(Link *link)
+{
+    if (link->fd < 0)
+        return;
+    for (QSocketNotifier *n : link->findChildren<QSocketNotifier *>())
+        n->setEnabled(false);
+    ::close(link->fd);
+    link->fd = -1;
+    link->autoTimer->stop();
+    link->deleteLater();
 }
 
 bool Server::OpenPty(const QString &linkPath, QString *slavePath, QString *error)
@@ -242,7 +316,7 @@ void Server::Attach(Link *link)
 
 void Server::Send(Link *link, const QByteArray &bytes)
 {
-    LogLine("TX", bytes);
+    LogLine(true, bytes);
     link->write(bytes);
 }
 
@@ -258,7 +332,7 @@ void Server::Received(Link *link, const QByteArray &bytes)
 
 void Server::HandleRequest(Link *link, const QByteArray &frame)
 {
-    LogLine("RX", frame);
+    LogLine(false, frame);
     const Frame req = UnpackFrame(frame.constData());
     int autoSend = -1;
     QByteArray answer = QByteArray::fromStdString(sensor.Respond(req, Seconds(), &autoSend));
@@ -314,7 +388,7 @@ void Server::HandleRequest(Link *link, const QByteArray &frame)
 
 bool Server::ListenControl(quint16 port, quint16 *bound, QString *error)
 {
-    control_ = Listen(port, bound, error);
+    control_ = Listen(new QTcpServer(this), port, bound, error);
     if (!control_)
         return false;
     connect(control_, &QTcpServer::newConnection, this, [this] {
@@ -359,9 +433,13 @@ QStringList Server::Control(const QString &line)
         sensor.SetTrigger(a);
         return {"ok"};
     } else if (cmd == "log" && w.isEmpty()) {
-        return logLines_ + QStringList{"ok"};
+        QStringList lines;
+        lines.reserve(qsizetype(log_.size()) + 1);
+        for (const Logged &l : log_)
+            lines << QString::fromStdString(LogText(l.ms, l.tx, l.bytes));
+        return lines << "ok";
     } else if (cmd == "log" && w == QStringList{"clear"}) {
-        logLines_.clear();
+        log_.clear();
         return {"ok"};
     } else if (cmd == "dump" && w.size() == 1) {
         const QString what = w[0];

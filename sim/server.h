@@ -9,9 +9,11 @@
 #include <QStringList>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 #include "sim/sensor.h"
 
+class QSocketNotifier;
 class QTcpServer;
 class QTimer;
 
@@ -42,6 +44,9 @@ public:
     std::function<void()> close; // empty where the line cannot be closed (pty)
     QByteArray rx;
     QTimer *autoTimer = nullptr;
+    int fd = -1;                        // TCP: the connection's socket, -1 once closed
+    QByteArray unsent;                  // TCP: what the socket did not take yet
+    QSocketNotifier *writable = nullptr; // TCP: on while something is unsent
 };
 
 class Server : public QObject {
@@ -61,12 +66,16 @@ public:
     Fault fault;
 
 private:
-    QTcpServer *Listen(quint16 port, quint16 *bound, QString *error);
+    QTcpServer *Listen(QTcpServer *server, quint16 port, quint16 *bound, QString *error);
     void Attach(Link *link);
     void Received(Link *link, const QByteArray &bytes);
     void HandleRequest(Link *link, const QByteArray &frame);
     void Send(Link *link, const QByteArray &bytes);
-    void LogLine(const char *dir, const QByteArray &bytes);
+    void LogLine(bool tx, const QByteArray &bytes);
+    void AcceptTcp(int fd);
+    void ReadTcp(Link *link);
+    void WriteTcp(Link *link, const char *bytes, qsizetype size);
+    void CloseTcp(Link *link);
     double Seconds() const { return clock_.nsecsElapsed() / 1e9; }
 
     QElapsedTimer clock_;
@@ -76,7 +85,13 @@ private:
     int ptyMaster_ = -1;
     int ptySlave_ = -1;
     FILE *logFile_ = nullptr;
-    QStringList logLines_;
+    // Kept raw and put into words only when asked for: the log is written for every frame.
+    struct Logged {
+        double ms;
+        bool tx;
+        QByteArray bytes;
+    };
+    std::vector<Logged> log_;
 };
 
 } // namespace sim
