@@ -340,6 +340,7 @@ constexpr int firstCliComNumber = 200;
 std::vector<std::unique_ptr<Session>> OpenSessions(const Options &o)
 {
     std::vector<std::unique_ptr<Session>> sessions;
+    std::vector<TcpLinkTarget> tcp;
     int com = firstCliComNumber;
     for (const Target &t : o.targets) {
         auto s = std::make_unique<Session>();
@@ -348,13 +349,19 @@ std::vector<std::unique_ptr<Session>> OpenSessions(const Options &o)
         s->link.tracePath = o.trace;
         if (o.targets.size() > 1)
             s->link.name = t.label;
-        std::string reason;
-        const int result = t.tcp ? OpenTcpLink(s->link, t.host, t.port, &reason)
-                                 : OpenSerialLink(s->link, com++, t.path, t.baud, &reason);
-        if (result < 0)
+        if (t.tcp) {
+            tcp.push_back({&s->link, t.host, t.port, 0, {}});
+        } else if (std::string reason; OpenSerialLink(s->link, com++, t.path, t.baud, &reason) < 0) {
             s->openError = reason.empty() ? std::string("cannot open") : reason;
+        }
         sessions.push_back(std::move(s));
     }
+    // All servers at once: each connection waits only for its own server.
+    OpenTcpLinks(tcp);
+    for (auto &s : sessions)
+        for (const TcpLinkTarget &t : tcp)
+            if (t.link == &s->link && t.result < 0)
+                s->openError = t.reason.empty() ? std::string("cannot open") : t.reason;
     return sessions;
 }
 

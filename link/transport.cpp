@@ -144,13 +144,43 @@ int OpenSerialLink(SensorLink &link, int comNumber, const std::string &path, lon
     return 0;
 }
 
-int OpenTcpLink(SensorLink &link, const std::string &host, int port, std::string *reason)
+namespace {
+
+void DropTcpConversation(SensorLink &link)
 {
     if (link.tcpcon > 0)
         DisconnectFromTCPServer(link.conversation);
     link.conversation = 0;
     link.tcpcon = 0;
     link.protocol = PROTOCOL_TCP;
+}
+
+} // namespace
+
+void OpenTcpLinks(std::vector<TcpLinkTarget> &targets)
+{
+    std::vector<TcpConnectAttempt> attempts(targets.size());
+    for (size_t i = 0; i < targets.size(); ++i) {
+        DropTcpConversation(*targets[i].link);
+        attempts[i].host = targets[i].host;
+        attempts[i].port = targets[i].port;
+        attempts[i].cb = ClientTCPCB;
+        attempts[i].callbackData = targets[i].link;
+    }
+    ConnectToTCPServers(attempts, tcpConnectTimeoutMs);
+    for (size_t i = 0; i < targets.size(); ++i) {
+        targets[i].result = attempts[i].result;
+        targets[i].reason = attempts[i].error;
+        if (attempts[i].result == 0) {
+            targets[i].link->conversation = attempts[i].handle;
+            targets[i].link->tcpcon = 1;
+        }
+    }
+}
+
+int OpenTcpLink(SensorLink &link, const std::string &host, int port, std::string *reason)
+{
+    DropTcpConversation(link);
     LinkWaitCursor(1);
     unsigned handle = 0;
     const int result = ConnectToTCPServer(&handle, port, host.c_str(), ClientTCPCB, &link, tcpConnectTimeoutMs,

@@ -3,6 +3,7 @@
 // window's one time-out handler. One exchange at a time per link, all on one thread.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "link/frame.h"
 
@@ -122,6 +123,15 @@ int ClientTCPCB(unsigned handle, int event, int error, void *callbackData);
 // *reason.
 int OpenSerialLink(SensorLink &link, int comNumber, const std::string &path, long baud, std::string *reason);
 int OpenTcpLink(SensorLink &link, const std::string &host, int port, std::string *reason);
+// Several links connected at once, each to its own host:port.
+struct TcpLinkTarget {
+    SensorLink *link = nullptr;
+    std::string host;
+    int port = 0;
+    int result = 0;     // 0 or negative
+    std::string reason; // why it failed
+};
+void OpenTcpLinks(std::vector<TcpLinkTarget> &targets);
 void CloseLink(SensorLink &link);
 bool LinkIsOpen(const SensorLink &link);
 

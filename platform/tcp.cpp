@@ -26,10 +26,10 @@ std::string lastConnectError;
 bool connectCancelled;
 const double connectTickSeconds = 0.1;
 
-int ConnectFailed(const std::string &where, int result, const std::string &reason)
+void ConnectFailed(TcpConnectAttempt &a, int result, const std::string &reason)
 {
-    lastConnectError = where + ": " + reason;
-    return result;
+    a.result = result;
+    a.error = (a.host.empty() ? std::string("(no server)") : a.host) + ":" + std::to_string(a.port) + ": " + reason;
 }
 
 Conversation *Find(unsigned handle)
@@ -93,59 +93,103 @@ void DeliverDisconnect(unsigned handle)
     cb(handle, TCP_DISCONNECT, 0, data);
 }
 
-} // namespace
-
-int ConnectToTCPServer(unsigned *handle, int port, const char *host, TcpCallback cb, void *callbackData,
-                       unsigned timeoutMs, void (*waiting)(double elapsedSeconds))
+// All the attempts at once: each waits only for its own server, not for the ones before it.
+void ConnectAll(std::vector<TcpConnectAttempt> &attempts, unsigned timeoutMs, void (*waiting)(double elapsedSeconds))
 {
-    const std::string where = std::string(host && *host ? host : "(no server)") + ":" + std::to_string(port);
-    if (!handle || !host || !*host || port <= 0 || port > 65535 || !cb)
-        return ConnectFailed(where, TCP_INVALID_PARAMETER, "no valid server and port (port 1 to 65535)");
-    auto *s = new QTcpSocket;
-    s->connectToHost(QString::fromUtf8(host), static_cast<quint16>(port));
+    std::vector<QTcpSocket *> sockets(attempts.size(), nullptr);
+    for (size_t i = 0; i < attempts.size(); ++i) {
+        TcpConnectAttempt &a = attempts[i];
+        a.handle = 0;
+        a.result = 0;
+        a.error.clear();
+        if (a.host.empty() || a.port <= 0 || a.port > 65535 || !a.cb) {
+            ConnectFailed(a, TCP_INVALID_PARAMETER, "no valid server and port (port 1 to 65535)");
+            continue;
+        }
+        sockets[i] = new QTcpSocket;
+        sockets[i]->connectToHost(QString::fromStdString(a.host), static_cast<quint16>(a.port));
+    }
+    auto settled = [](const QTcpSocket *s) {
+        return !s || s->state() == QAbstractSocket::ConnectedState || s->state() == QAbstractSocket::UnconnectedState;
+    };
     // Waited for with events processed, so the window paints and the operator can cancel.
     connectCancelled = false;
     const double start = Timer(), limit = timeoutMs / 1000.0;
     for (;;) {
         const double elapsed = Timer() - start;
-        if (s->state() == QAbstractSocket::ConnectedState || s->state() == QAbstractSocket::UnconnectedState ||
-            connectCancelled || elapsed >= limit)
+        if (std::all_of(sockets.begin(), sockets.end(), settled) || connectCancelled || elapsed >= limit)
             break;
         if (waiting)
             waiting(elapsed);
         WaitForEvents(std::min(connectTickSeconds, limit - elapsed));
     }
-    if (s->state() != QAbstractSocket::ConnectedState) {
-        const auto err = s->state() == QAbstractSocket::UnconnectedState ? s->error() : QAbstractSocket::SocketTimeoutError;
-        const std::string text = s->errorString().toStdString();
-        s->abort();
-        s->deleteLater();
-        if (connectCancelled)
-            return ConnectFailed(where, TCP_NO_CONNECTION, "connecting cancelled");
-        switch (err) {
-        case QAbstractSocket::SocketTimeoutError:
-            return ConnectFailed(where, TCP_TIMEOUT,
-                                 "no answer within " + std::to_string((timeoutMs + 999) / 1000) + " s (unreachable?)");
-        case QAbstractSocket::ConnectionRefusedError:
-            return ConnectFailed(where, TCP_FAILED_TO_CONNECT, "connection refused (is the server running?)");
-        case QAbstractSocket::HostNotFoundError:
-            return ConnectFailed(where, TCP_UNABLE_TO_ESTABLISH, "server name not found");
-        case QAbstractSocket::NetworkError:
-            return ConnectFailed(where, TCP_UNABLE_TO_ESTABLISH, "network unreachable (" + text + ")");
-        default:
-            return ConnectFailed(where, TCP_UNABLE_TO_ESTABLISH, "cannot connect (" + text + ")");
+    for (size_t i = 0; i < attempts.size(); ++i) {
+        QTcpSocket *s = sockets[i];
+        TcpConnectAttempt &a = attempts[i];
+        if (!s)
+            continue;
+        if (s->state() != QAbstractSocket::ConnectedState) {
+            const auto err =
+                s->state() == QAbstractSocket::UnconnectedState ? s->error() : QAbstractSocket::SocketTimeoutError;
+            const std::string text = s->errorString().toStdString();
+            s->abort();
+            s->deleteLater();
+            if (connectCancelled) {
+                ConnectFailed(a, TCP_NO_CONNECTION, "connecting cancelled");
+                continue;
+            }
+            switch (err) {
+            case QAbstractSocket::SocketTimeoutError:
+                ConnectFailed(a, TCP_TIMEOUT,
+                              "no answer within " + std::to_string((timeoutMs + 999) / 1000) + " s (unreachable?)");
+                break;
+            case QAbstractSocket::ConnectionRefusedError:
+                ConnectFailed(a, TCP_FAILED_TO_CONNECT, "connection refused (is the server running?)");
+                break;
+            case QAbstractSocket::HostNotFoundError:
+                ConnectFailed(a, TCP_UNABLE_TO_ESTABLISH, "server name not found");
+                break;
+            case QAbstractSocket::NetworkError:
+                ConnectFailed(a, TCP_UNABLE_TO_ESTABLISH, "network unreachable (" + text + ")");
+                break;
+            default:
+                ConnectFailed(a, TCP_UNABLE_TO_ESTABLISH, "cannot connect (" + text + ")");
+                break;
+            }
+            continue;
         }
+        s->setReadBufferSize(tcpReadBufferBytes);
+        // Each frame is a complete request: sent at once, not held back to be merged with the next.
+        s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        const unsigned h = nextHandle++;
+        conversations[h] = Conversation{s, a.cb, a.callbackData};
+        QObject::connect(s, &QTcpSocket::readyRead, s, [h] { DataReady(h); });
+        QObject::connect(s, &QTcpSocket::disconnected, s, [h] { DeliverDisconnect(h); }, Qt::QueuedConnection);
+        a.handle = h;
     }
-    lastConnectError.clear();
-    s->setReadBufferSize(tcpReadBufferBytes);
-    // Each frame is a complete request: sent at once, not held back to be merged with the next.
-    s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    const unsigned h = nextHandle++;
-    conversations[h] = Conversation{s, cb, callbackData};
-    QObject::connect(s, &QTcpSocket::readyRead, s, [h] { DataReady(h); });
-    QObject::connect(s, &QTcpSocket::disconnected, s, [h] { DeliverDisconnect(h); }, Qt::QueuedConnection);
-    *handle = h;
+}
+
+} // namespace
+
+int ConnectToTCPServer(unsigned *handle, int port, const char *host, TcpCallback cb, void *callbackData,
+                       unsigned timeoutMs, void (*waiting)(double elapsedSeconds))
+{
+    std::vector<TcpConnectAttempt> one(1);
+    one[0].host = host ? host : "";
+    one[0].port = port;
+    one[0].cb = handle ? cb : nullptr; // nowhere to put the handle: refused as invalid
+    one[0].callbackData = callbackData;
+    ConnectAll(one, timeoutMs, waiting);
+    lastConnectError = one[0].error;
+    if (one[0].result < 0)
+        return one[0].result;
+    *handle = one[0].handle;
     return 0;
+}
+
+void ConnectToTCPServers(std::vector<TcpConnectAttempt> &attempts, unsigned timeoutMs)
+{
+    ConnectAll(attempts, timeoutMs, nullptr);
 }
 
 void CancelTCPConnect()

@@ -3,6 +3,7 @@
 // events are processed. Results: 0 or a positive count = success, negative = the TCP error table.
 #include <cstddef>
 #include <string>
+#include <vector>
 
 enum TcpEvent { TCP_DATAREADY = 1, TCP_DISCONNECT = 2 };
 
@@ -23,6 +24,18 @@ typedef int (*TcpCallback)(unsigned handle, int event, int error, void *callback
 // seconds spent so far.
 int ConnectToTCPServer(unsigned *handle, int port, const char *host, TcpCallback cb, void *callbackData,
                        unsigned timeoutMs, void (*waiting)(double elapsedSeconds) = nullptr);
+// One of several connections made at once by ConnectToTCPServers.
+struct TcpConnectAttempt {
+    std::string host;
+    int port = 0;
+    TcpCallback cb = nullptr;
+    void *callbackData = nullptr;
+    unsigned handle = 0; // non-zero on success
+    int result = 0;      // 0 or a negative TCP error
+    std::string error;   // on failure, as TcpLastErrorText gives it
+};
+// Connects to every server at once, all within timeoutMs, processing events meanwhile.
+void ConnectToTCPServers(std::vector<TcpConnectAttempt> &attempts, unsigned timeoutMs);
 // Ends a running ConnectToTCPServer at once; it returns TCP_NO_CONNECTION.
 void CancelTCPConnect();
 // Human-readable reason of the last failed ConnectToTCPServer, "host:port: reason (hint)";

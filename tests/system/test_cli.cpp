@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -207,28 +208,35 @@ TEST_F(CliAlone, CtrlCDuringStreamLeavesACompleteFile)
         EXPECT_EQ(line.count('\t'), 10) << line.toStdString();
 }
 
-TEST_F(CliAlone, EightSensorsAtOnceOneSilent)
+// Eight sensors connected and read together: one that does not answer and a server that refuses
+// the connection each fail alone, with the others' sets written.
+TEST_F(CliAlone, EightSensorsAtOnceOneSilentOneUnreachable)
 {
     std::vector<std::unique_ptr<SimProcess>> sims;
-    QString targets;
+    QStringList labels;
     for (int i = 0; i < 8; ++i) {
         sims.push_back(std::make_unique<SimProcess>());
         ASSERT_TRUE(sims.back()->Start(true, false, i == 5 ? QStringList{"--fault", "noanswer"} : QStringList{}));
-        targets += QString("127.0.0.1:%1\n").arg(sims.back()->tcpPort);
+        labels << QString("127.0.0.1:%1").arg(sims.back()->tcpPort);
     }
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    labels.insert(2, QString("127.0.0.1:%1").arg(probe.serverPort()));
+    probe.close(); // nobody listens there now
     QFile list(dir.filePath("targets"));
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
-    list.write(("# the line\n" + targets).toLatin1());
+    list.write(("# the line\n" + labels.join('\n') + '\n').toLatin1());
     list.close();
 
     const CliRun r = RunCli({"--targets", list.fileName(), "get", "-o", dir.filePath("sets")});
     EXPECT_EQ(r.code, 3) << r.err.toStdString();
     const QStringList lines = Lines(r.out);
-    ASSERT_EQ(lines.size(), 8) << r.out.toStdString();
-    for (int i = 0; i < 8; ++i) {
-        const QString label = QString("127.0.0.1:%1 ").arg(sims[size_t(i)]->tcpPort);
-        EXPECT_TRUE(lines[i].startsWith(label + (i == 5 ? "time-out" : "ok"))) << lines[i].toStdString();
+    ASSERT_EQ(lines.size(), 9) << r.out.toStdString();
+    for (int i = 0; i < 9; ++i) {
+        const char *outcome = i == 2 ? "failed: " : i == 6 ? "time-out" : "ok";
+        EXPECT_TRUE(lines[i].startsWith(labels[i] + ' ' + outcome)) << lines[i].toStdString();
     }
+    EXPECT_TRUE(lines[2].contains("connection refused")) << lines[2].toStdString();
     EXPECT_EQ(QDir(dir.filePath("sets")).entryList(QDir::Files).size(), 7);
 }
 

@@ -316,6 +316,51 @@ TEST(TcpConnect, FailuresShowTheTableText)
     EXPECT_STREQ(szStatus, "InvalidParameter");
 }
 
+// Connected together, each link gets its own outcome: a refusing server between two listening
+// ones fails alone, and the links that connect carry exchanges.
+TEST(TcpConnect, SeveralAtOnceEachGetsItsOwnResult)
+{
+    QTcpServer first, refusing, last;
+    ASSERT_TRUE(first.listen(QHostAddress::LocalHost));
+    ASSERT_TRUE(refusing.listen(QHostAddress::LocalHost));
+    ASSERT_TRUE(last.listen(QHostAddress::LocalHost));
+    const int closedPort = refusing.serverPort();
+    refusing.close();
+    SensorLink links[4];
+    std::vector<TcpLinkTarget> targets = {
+        {&links[0], "127.0.0.1", first.serverPort(), 0, {}},
+        {&links[1], "127.0.0.1", closedPort, 0, {}},
+        {&links[2], "127.0.0.1", last.serverPort(), 0, {}},
+        {&links[3], "127.0.0.1", 0, 0, {}},
+    };
+    OpenTcpLinks(targets);
+    EXPECT_EQ(targets[0].result, 0);
+    EXPECT_EQ(targets[1].result, TCP_FAILED_TO_CONNECT);
+    EXPECT_NE(targets[1].reason.find("connection refused"), std::string::npos) << targets[1].reason;
+    EXPECT_EQ(targets[2].result, 0);
+    EXPECT_EQ(targets[3].result, TCP_INVALID_PARAMETER);
+    EXPECT_EQ(links[1].tcpcon, 0);
+    EXPECT_EQ(links[3].tcpcon, 0);
+
+    ASSERT_EQ(links[0].tcpcon, 1);
+    ASSERT_EQ(links[2].tcpcon, 1);
+
+    // Each open link is its own conversation: the third link's request is answered by its server.
+    ASSERT_TRUE(WaitFor([&] { return last.hasPendingConnections(); }));
+    QTcpSocket *peer = last.nextPendingConnection();
+    QObject::connect(peer, &QTcpSocket::readyRead, [peer] {
+        if (peer->bytesAvailable() >= frameBytes)
+            peer->write(Echo(peer->read(frameBytes)));
+    });
+    BuildRequest(links[2].writeBuf, FrameSource{}, CMD_IDENTIFY, 0, 0, 0);
+    ArmAnswer(links[2]);
+    SendFrame(links[2]);
+    WaitAnswer(links[2], 2.0);
+    EXPECT_EQ(links[2].bytesToRead, 0);
+    CloseLink(links[0]);
+    CloseLink(links[2]);
+}
+
 } // namespace
 
 // A peer in a process of its own that sends as fast as the connection takes bytes, 256 MiB in all.
