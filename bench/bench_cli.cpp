@@ -45,8 +45,9 @@ double ChildCpuSeconds()
     return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// Median of one data exchange, in process, over loopback TCP.
-double OneExchange(int port)
+// Median of one data exchange, in process, over loopback TCP: back to back, or each `pause`
+// after the answer before it, as in a stream (the sensor and the client have been idle then).
+double OneExchange(int port, double pause = 0)
 {
     SensorLink link;
     uint16_t packet[anzpara] = {};
@@ -56,6 +57,8 @@ double OneExchange(int port)
     std::vector<double> t;
     uint16_t words[anzframe];
     for (int i = 0; i < 300; ++i) {
+        if (pause > 0 && i > 0)
+            DelayNoEvents(link.answeredAt + pause - Timer());
         const double start = Timer();
         if (!ReadDataFrame(link, words).ok())
             return -1;
@@ -153,7 +156,9 @@ void BM_CliStreamRate(benchmark::State &state)
     if (!StartSim(state, sim))
         return;
     for (auto _ : state) {
-        const double exchange = OneExchange(sim.tcpPort);
+        // The bound's exchange as the stream makes it: after its pause, not back to back.
+        const double exchange = OneExchange(sim.tcpPort, framePause);
+        const double backToBack = OneExchange(sim.tcpPort);
         const double cpuBefore = ChildCpuSeconds();
         double wall = 0;
         const int frames = 400;
@@ -175,8 +180,10 @@ void BM_CliStreamRate(benchmark::State &state)
         const double span = (stamp(lines[frames - 1]) - stamp(lines[0])) / 1e3;
         const double rate = (frames - 1) / span;
         state.counters["exchange_ms"] = exchange * 1e3;
+        state.counters["exchange_back_to_back_ms"] = backToBack * 1e3;
         state.counters["frames_per_s"] = rate;
-        state.counters["rate_to_bound"] = rate * (0.010 + exchange); // goal >= 0.98
+        state.counters["rate_to_bound"] = rate * (framePause + exchange); // goal >= 0.98
+        state.counters["rate_to_bound_back_to_back"] = rate * (framePause + backToBack);
         state.counters["cpu_share"] = cpu / wall;                   // goal < 0.05
     }
 }

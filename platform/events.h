@@ -16,7 +16,8 @@ void WaitForEvents(double maxSeconds);
 // Waits `seconds`, processing events meanwhile.
 void DelayWithEvents(double seconds);
 
-// Waits `seconds` without processing any event (the user interface does not react).
+// Waits `seconds` without processing any event (the user interface does not react). Ends within
+// microseconds after `seconds`, never before: it sleeps most of it and waits the last moment awake.
 void DelayNoEvents(double seconds);
 
 // Sleeps the thread for ms milliseconds (no event processing).

@@ -361,6 +361,18 @@ TEST(TcpConnect, SeveralAtOnceEachGetsItsOwnResult)
     CloseLink(links[2]);
 }
 
+// The pause between data frames is slept mostly and waited awake at its end: it may end late
+// but never early, whatever the length and however the sleep's wake-ups fall.
+TEST(Pause, NeverEndsBeforeItsLength)
+{
+    for (int round = 0; round < 40; ++round) {
+        const double seconds = round % 4 == 0 ? 0.010 : 0.0001 * (round % 7 + 1);
+        const double start = Timer();
+        DelayNoEvents(seconds);
+        EXPECT_GE(Timer() - start, seconds) << seconds;
+    }
+}
+
 } // namespace
 
 // A peer in a process of its own that sends as fast as the connection takes bytes, 256 MiB in all.
