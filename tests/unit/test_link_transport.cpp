@@ -352,7 +352,8 @@ TEST(TcpConnect, SeveralAtOnceEachGetsItsOwnResult)
         if (peer->bytesAvailable() >= frameBytes)
             peer->write(Echo(peer->read(frameBytes)));
     });
-    BuildRequest(links[2].writeBuf, FrameSource{}, CMD_IDENTIFY, 0, 0, 0);
+    uint16_t packet[anzpara] = {};
+    BuildRequest(links[2].writeBuf, FrameSource{packet, links[2].cf, links[2].offsets}, CMD_IDENTIFY, 0, 0, 0);
     ArmAnswer(links[2]);
     SendFrame(links[2]);
     WaitAnswer(links[2], 2.0);
