@@ -679,7 +679,9 @@ Look BuildSlide(Panel &p, Ctrl &c, const QJsonObject &def)
         QSignalBlocker b(s);
         if (!s->isHidden())
             s->setValue(v);
-        if (!bar->isHidden())
+        // A bar is given a value only when its fill moves by a pixel: finding that out is what
+        // setting it costs, for every frame of a live value that only jitters.
+        if (!bar->isHidden() && std::abs(v - bar->value()) * std::max(1L, long(bar->width())) >= hi - lo)
             bar->setValue(v);
     };
     QObject::connect(s, &QSlider::valueChanged, s, [h, id, s, num, bar](int v) {

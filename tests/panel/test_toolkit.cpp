@@ -584,6 +584,14 @@ TEST_F(Toolkit, IndicatorSlideIsABarInItsColour)
     EXPECT_EQ(GetCtrlInt(top, TOP_BAR), 9999) << "the value as it is";
     EXPECT_EQ(bar->value(), 4095) << "the bar full";
 
+    // Steps far smaller than a pixel of fill, as a live value creeps: they add up all the same.
+    SetCtrlVal(top, TOP_BAR, 0);
+    for (int v = 1; v <= 1024; ++v)
+        SetCtrlVal(top, TOP_BAR, v);
+    const QImage crept = bar->grab().toImage();
+    EXPECT_EQ(crept.pixelColor(bar->width() * 2 / 10, y), QColor(Qt::blue)) << "a quarter filled";
+    EXPECT_EQ(crept.pixelColor(bar->width() * 3 / 10, y), QColor(Qt::white));
+
     SetCtrlVal(top, TOP_BAR, 100);
     QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(3, y));
     QTest::mouseMove(bar, QPoint(bar->width() - 3, y));
