@@ -51,7 +51,7 @@ QCustomPlot *plotOf(int panel, int control)
 // change comes. Hidden plots (the graphs of the graph panel not chosen, the views of the data
 // panel not selected) skip their repaints and catch up once when they are shown.
 const int repaintGap = 25;  // ms
-const char *const cursorLayer = "overlay"; // buffered in plots with cursors
+const char *const cursorLayer = "overlay"; // buffered apart in plots with cursors only
 const int repaintLate = 12; // ms after the gap: later than the next frame's change, so repaints keep to the frames
 
 class Repainter : public QObject {
@@ -92,7 +92,10 @@ public:
     void DrawNow()
     {
         timer.stop();
+        if (!plot->isVisible())
+            return; // drawn when shown
         drawn.start();
+        resized = false;
         // Queued: drawn on the screen in the window's own repaint, with the frame's other displays.
         if (full)
             plot->replot(QCustomPlot::rpQueuedRefresh);
@@ -105,6 +108,16 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *e) override
     {
+        if (e->type() == QEvent::Resize) {
+            // Laid out now, drawn with the next repaint: QCustomPlot would draw at once, and at
+            // start-up most plots are sized only to be hidden again.
+            plot->setViewport(plot->rect());
+            resized = true;
+            Request();
+            return true;
+        }
+        if (e->type() == QEvent::Paint && resized)
+            DrawNow(); // never the old picture at the new size
         if (e->type() == QEvent::Show) {
             // Drawn at the pixel ratio of the screen it shows on, so it is as sharp as the text.
             if (plot->bufferDevicePixelRatio() != plot->devicePixelRatioF())
@@ -119,6 +132,7 @@ private:
     QTimer timer;
     QElapsedTimer drawn;
     bool full = true;
+    bool resized = false;
 };
 
 QCustomPlot *newPlot(Panel &p, const QJsonObject &def)
@@ -128,6 +142,9 @@ QCustomPlot *newPlot(Panel &p, const QJsonObject &def)
     // ones too; a plot draws anyway when it is first shown and sized.
     QCoreApplication::removePostedEvents(plot, QEvent::MetaCall);
     new Repainter(plot);
+    // QCustomPlot buffers its overlay layer apart by default: a second buffer to clear and blend
+    // on every replot, and to fill at start-up. Only plots with cursors keep it.
+    plot->layer(cursorLayer)->setMode(QCPLayer::lmLogical);
     plot->setPlottingHint(QCP::phFastPolylines, true);
     plot->setNoAntialiasingOnDrag(true);
     plot->xAxis->setLabel(def.value("xLabel").toString());
