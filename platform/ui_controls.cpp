@@ -4,6 +4,8 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QLabel>
 #include <QGlyphRun>
@@ -497,11 +499,11 @@ void RemoveItems(QComboBox *cb, int index, int count)
         cb->removeItem(i);
 }
 
-void PlaceLabel(Ctrl &c)
+namespace {
+
+void MoveLabel(Ctrl &c)
 {
-    if (!c.label || !c.w)
-        return;
-    c.label->setText(c.labelText);
+    c.labelStale = false;
     c.label->adjustSize();
     const QRect g = c.w->geometry();
     if (c.labelPos == "left") {
@@ -510,7 +512,41 @@ void PlaceLabel(Ctrl &c)
     } else {
         c.label->move(g.x(), g.y() - c.label->height() - 1);
     }
-    c.label->setVisible(c.visible && !c.labelText.isEmpty());
+}
+
+// Places its label when the label comes on the screen.
+class LabelPlacer : public QObject {
+public:
+    LabelPlacer(int panel, int control, QLabel *label) : QObject(label), panel(panel), control(control)
+    {
+        label->installEventFilter(this);
+    }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show)
+            if (Ctrl *c = FindCtrl(panel, control, true); c && c->label == o && c->labelStale)
+                MoveLabel(*c);
+        return false;
+    }
+
+private:
+    int panel, control;
+};
+
+} // namespace
+
+// Sizing a label lays out its text, a good share of making a panel: a label off the screen (its
+// panel hidden, most of them at start-up) is sized when it comes on.
+void PlaceLabel(Ctrl &c)
+{
+    if (!c.label || !c.w)
+        return;
+    c.label->setText(c.labelText);
+    const bool shown = c.visible && !c.labelText.isEmpty();
+    c.labelStale = true;
+    if (shown && c.label->parentWidget()->isVisible())
+        MoveLabel(c);
+    c.label->setVisible(shown);
 }
 
 void ApplyLook(Ctrl &c)
@@ -922,6 +958,7 @@ void BuildCtrl(Panel &p, Ctrl &c, const QJsonObject &def)
     if (!look.ownLabel) {
         c.label = new QLabel(p.w);
         c.label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        new LabelPlacer(p.handle, c.id, c.label);
     }
     SetCtrlIndicator(p.handle, c.id, c.indicator);
     ApplyLook(c);
@@ -1248,8 +1285,16 @@ bool DisplayImageFile(int panel, int control, const std::string &path)
     Ctrl *c = FindCtrl(panel, control);
     if (!c || c->kind != Kind::Picture)
         return false;
-    QPixmap pm;
-    if (!pm.load(QString::fromStdString(path)))
+    const QString file = QString::fromStdString(path);
+    // Read by the format its name gives first: finding a reader by content loads every image
+    // plugin, which cost the main window's logo a few milliseconds of start-up.
+    const QFileInfo info(file);
+    if (!info.isFile())
+        return false;
+    QImageReader byName(file, info.suffix().toLatin1());
+    byName.setAutoDetectImageFormat(false);
+    QPixmap pm = QPixmap::fromImage(byName.read());
+    if (pm.isNull() && !pm.load(file))
         return false;
     auto *l = static_cast<QLabel *>(c->w);
     const QSize box = l->size();

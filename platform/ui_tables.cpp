@@ -108,7 +108,12 @@ void uitk::BuildTable(Panel &p, Ctrl &c, const QJsonObject &def)
     const int h = p.handle, id = c.id;
     const QJsonArray cols = def.value("columns").toArray();
     const int rows = def.value("rows").toInt(1);
-    auto *t = new QTableWidget(rows, int(cols.size()), p.w);
+    // Sized with its headers hidden: a shown header measures every section label on each change.
+    auto *t = new QTableWidget(p.w);
+    t->horizontalHeader()->hide();
+    t->verticalHeader()->hide();
+    t->setColumnCount(int(cols.size()));
+    t->setRowCount(rows);
     c.table = std::make_unique<TableState>();
     c.table->rowLabelColors.assign(rows, -1);
     c.w = t;
@@ -137,6 +142,7 @@ void uitk::BuildTable(Panel &p, Ctrl &c, const QJsonObject &def)
     }
     for (int row = 0; row < rows; ++row)
         t->setVerticalHeaderItem(row, new QTableWidgetItem(QString::number(row + 1)));
+    t->horizontalHeader()->show();
     t->verticalHeader()->setVisible(def.value("rowLabels").toBool(true));
     t->verticalHeader()->setDefaultSectionSize(20);
     t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

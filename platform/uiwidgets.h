@@ -96,6 +96,7 @@ struct Ctrl {
     QLabel *label = nullptr;    // separate label, null for kinds that carry their label themselves
     QString labelText;
     QString labelPos;           // "top" or "left"
+    bool labelStale = false;    // text changed while off the screen: sized and placed when shown
     bool visible = true;
     bool dimmed = false;
     bool indicator = false;

@@ -953,6 +953,82 @@ TEST_F(Toolkit, GraphRepaintsCoalesceAndCatchUp)
     EXPECT_TRUE(waitShown(70));
 }
 
+// At start-up most plots are shown and hidden again before the loop runs: they must cost nothing.
+// A plot resized on the screen must never paint its old picture at the new size.
+TEST_F(Toolkit, PlotsDrawOnlyOnTheScreenAndNeverAtAnOldSize)
+{
+    const int fresh = LoadPanel(0, TOP);
+    ASSERT_GT(fresh, 0);
+    GetCtrlInt(fresh, TOP_NUM); // made, not shown
+    auto *graph = widget<QCustomPlot>(fresh, TOP_GRAPH);
+    auto *strip = widget<QCustomPlot>(fresh, TOP_STRIP);
+    ASSERT_TRUE(graph && strip);
+    int graphDraws = 0, stripDraws = 0;
+    QObject::connect(graph, &QCustomPlot::afterReplot, [&] { ++graphDraws; });
+    QObject::connect(strip, &QCustomPlot::afterReplot, [&] { ++stripDraws; });
+
+    DisplayPanel(fresh);
+    SetCtrlVisible(fresh, TOP_GRAPH, false);
+    for (const double end = Timer() + 0.2; Timer() < end;)
+        WaitForEvents(0.02);
+    EXPECT_EQ(graphDraws, 0);
+    EXPECT_EQ(stripDraws, 1);
+
+    const QRect before = strip->axisRect()->rect();
+    strip->resize(strip->width() + 80, strip->height());
+    const QImage shot = strip->grab().toImage();
+    const QRect after = strip->axisRect()->rect();
+    EXPECT_EQ(after.right(), before.right() + 80);
+    EXPECT_EQ(shot.pixel(after.right() - 4, after.center().y()) & 0xFFFFFF, 0xFFFFFFu)
+        << "the new part of the plot area is drawn at once";
+
+    SetCtrlVisible(fresh, TOP_GRAPH, true);
+    for (const double end = Timer() + 2; graphDraws == 0 && Timer() < end;)
+        WaitForEvents(0.02);
+    EXPECT_EQ(graphDraws, 1) << "drawn once it is shown";
+    DiscardPanel(fresh);
+}
+
+// A label's text is laid out only when it is on the screen; off it, it is placed when it comes on,
+// where it would have been placed at once.
+TEST_F(Toolkit, LabelsChangedOffTheScreenArePlacedWhenTheyComeOn)
+{
+    auto label = [](int panel, int control) { return uitk::FindCtrl(panel, control)->label; };
+    const std::string text = "A MUCH LONGER LABEL";
+    SetCtrlLabel(top, TOP_WIDE, text);
+    SetCtrlLabel(top, TOP_NUM, text);
+    const QRect left = label(top, TOP_WIDE)->geometry(), above = label(top, TOP_NUM)->geometry();
+    SetCtrlLabel(top, TOP_WIDE, "W");
+    SetCtrlLabel(top, TOP_NUM, "P");
+    ASSERT_NE(label(top, TOP_WIDE)->geometry(), left);
+
+    HidePanel(top);
+    SetCtrlLabel(top, TOP_WIDE, text);
+    SetCtrlLabel(top, TOP_NUM, text);
+    DisplayPanel(top);
+    EXPECT_EQ(label(top, TOP_WIDE)->geometry(), left);
+    EXPECT_EQ(label(top, TOP_NUM)->geometry(), above);
+
+    SetCtrlLabel(top, TOP_WIDE, "W");
+    SetCtrlVisible(top, TOP_WIDE, false);
+    SetCtrlLabel(top, TOP_WIDE, text);
+    EXPECT_FALSE(label(top, TOP_WIDE)->isVisible());
+    SetCtrlVisible(top, TOP_WIDE, true);
+    EXPECT_TRUE(label(top, TOP_WIDE)->isVisible());
+    EXPECT_EQ(label(top, TOP_WIDE)->geometry(), left);
+
+    // A panel made hidden places its labels when first shown.
+    const int child = LoadPanel(top, CHILD);
+    SetPanelPos(child, 300, 10);
+    SetCtrlLabel(child, CHILD_EDIT, text);
+    DisplayPanel(child);
+    QLabel *l = label(child, CHILD_EDIT);
+    int t = 0, x = 0;
+    GetCtrlPos(child, CHILD_EDIT, &t, &x);
+    EXPECT_TRUE(l->isVisible());
+    EXPECT_EQ(l->geometry(), QRect(QPoint(x, t - 1 - l->sizeHint().height()), l->sizeHint()));
+}
+
 TEST_F(Toolkit, StripChartShowsTheNewestSamples)
 {
     std::vector<double> history(300);
@@ -1083,6 +1159,9 @@ TEST_F(Toolkit, TextMessagesPicturesAndColours)
     img.fill(Qt::blue);
     ASSERT_TRUE(img.save(dir.filePath("logo.png")));
     EXPECT_TRUE(DisplayImageFile(top, TOP_PIC, dir.filePath("logo.png").toStdString()));
+    ASSERT_TRUE(QFile::copy(dir.filePath("logo.png"), dir.filePath("named-wrong.bmp")));
+    EXPECT_TRUE(DisplayImageFile(top, TOP_PIC, dir.filePath("named-wrong.bmp").toStdString()))
+        << "read by its content when its name gives the wrong format";
 }
 
 TEST(ToolkitRealResource, LoadsEveryPanelWithTheGeneratedConstants)
