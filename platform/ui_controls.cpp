@@ -546,7 +546,10 @@ void PlaceLabel(Ctrl &c)
     c.labelStale = true;
     if (shown && c.label->parentWidget()->isVisible())
         MoveLabel(c);
-    c.label->setVisible(shown);
+    // Not when it already is what it should be: showing polishes and sizes it, however hidden
+    // its panel.
+    if (shown == c.label->isHidden())
+        c.label->setVisible(shown);
 }
 
 void ApplyLook(Ctrl &c)
