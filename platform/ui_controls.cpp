@@ -14,7 +14,6 @@
 #include <QRawFont>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSlider>
@@ -133,6 +132,57 @@ private:
     int face_ = 0xE0E0E0;
     int text_ = 0;
 };
+
+} // namespace
+
+// Painted, not a QProgressBar with a style sheet: a style sheet made every bar a style of its own.
+FillBar *FillBar::In(const QWidget *slide)
+{
+    for (QObject *o : slide->children())
+        if (auto *bar = dynamic_cast<FillBar *>(o))
+            return bar;
+    return nullptr;
+}
+
+void FillBar::setRange(int lo, int hi)
+{
+    lo_ = lo;
+    hi_ = std::max(lo, hi);
+    setValue(value_);
+}
+
+void FillBar::setValue(int v)
+{
+    v = std::clamp(v, lo_, hi_);
+    if (v == value_)
+        return;
+    value_ = v;
+    update();
+}
+
+void FillBar::SetColors(int background, int fill)
+{
+    if (background == background_ && fill == fill_)
+        return;
+    background_ = background;
+    fill_ = fill;
+    update();
+}
+
+void FillBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QRect inside = rect().adjusted(1, 1, -1, -1);
+    p.fillRect(inside, ToColor(background_));
+    if (hi_ > lo_)
+        p.fillRect(QRect(inside.topLeft(), QSize(int(std::lround(double(inside.width()) * (value_ - lo_) / (hi_ - lo_))),
+                                                  inside.height())),
+                   ToColor(fill_));
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+namespace {
 
 QString css(int rgb)
 {
@@ -501,6 +551,15 @@ void RemoveItems(QComboBox *cb, int index, int count)
 
 namespace {
 
+// A label's palette with its background filled in bg, or left to show through.
+void Backdrop(QWidget *w, QPalette pal, int bg)
+{
+    if (bg != COLOR_TRANSPARENT)
+        pal.setColor(QPalette::Window, ToColor(bg));
+    w->setAutoFillBackground(bg != COLOR_TRANSPARENT);
+    w->setPalette(pal);
+}
+
 void MoveLabel(Ctrl &c)
 {
     c.labelStale = false;
@@ -582,18 +641,22 @@ void ApplyLook(Ctrl &c)
             sheet = QString("%1 { %2; }").arg(cls, parts.join("; "));
     } else if (c.kind == Kind::Slide) {
         // The bar an indicator slide shows instead of its handle, filled in the control's colour.
-        c.w->findChild<QProgressBar *>()->setStyleSheet(
-            QString("QProgressBar { background: %1; border: 1px solid #808080; }"
-                    "QProgressBar::chunk { background: %2; }")
-                .arg(css(color(c, COLOR_TEXT_BG, 0xFFFFFF)), css(color(c, COLOR_BUTTON, 0x808080))));
+        FillBar::In(c.w)->SetColors(color(c, COLOR_TEXT_BG, 0xFFFFFF), color(c, COLOR_BUTTON, 0x808080));
     } else if (c.kind == Kind::Textmsg) {
-        sheet = QString("QLabel { color: %1; background: %2; }")
-                    .arg(css(color(c, COLOR_TEXT, 0)), css(color(c, COLOR_TEXT_BG, COLOR_TRANSPARENT)));
+        // Palette, not style sheet: a style sheet makes each text message a style of its own,
+        // polished anew at every change of colour.
+        QPalette pal = c.w->parentWidget() ? c.w->parentWidget()->palette() : QPalette();
+        pal.setColor(QPalette::WindowText, ToColor(color(c, COLOR_TEXT, 0)));
+        Backdrop(c.w, pal, color(c, COLOR_TEXT_BG, COLOR_TRANSPARENT));
     }
     if (c.combo) {
+        QPalette pal = c.w->parentWidget() ? c.w->parentWidget()->palette() : QPalette();
+        if (c.colors.count(COLOR_TEXT_BG)) {
+            pal.setColor(QPalette::Base, ToColor(c.colors[COLOR_TEXT_BG]));
+            pal.setColor(QPalette::Button, ToColor(c.colors[COLOR_TEXT_BG]));
+        }
+        c.w->setPalette(pal);
         sheet = QString();
-        if (c.colors.count(COLOR_TEXT_BG))
-            sheet = QString("QComboBox { background: %1; }").arg(css(c.colors[COLOR_TEXT_BG]));
     }
     c.w->setStyleSheet(sheet);
 
@@ -608,7 +671,12 @@ void ApplyLook(Ctrl &c)
         c.w->adjustSize();
     if (c.label) {
         const int bg = color(c, COLOR_LABEL_BG, COLOR_TRANSPARENT);
-        c.label->setStyleSheet(bg == COLOR_TRANSPARENT ? QString() : QString("QLabel { background: %1; padding: 0 2px; }").arg(css(bg)));
+        if (bg != COLOR_TRANSPARENT || c.label->autoFillBackground()) {
+            Backdrop(c.label, c.label->parentWidget()->palette(), bg);
+            // The room around the text a filled label has always had.
+            const int pad = bg == COLOR_TRANSPARENT ? 0 : 2 + c.label->fontMetrics().horizontalAdvance('x') / 2;
+            c.label->setContentsMargins(pad, 0, pad + (pad > 0), 0);
+        }
         PlaceLabel(c);
     }
     c.w->update();
@@ -686,7 +754,7 @@ void LayOutSlide(Ctrl &c)
     QDoubleSpinBox *num = c.w->findChild<QDoubleSpinBox *>();
     const int nw = std::min(60, c.w->width() / 3);
     s->setGeometry(0, 0, c.w->width() - nw - 4, c.w->height());
-    c.w->findChild<QProgressBar *>()->setGeometry(s->geometry());
+    FillBar::In(c.w)->setGeometry(s->geometry());
     num->setGeometry(c.w->width() - nw, 0, nw, c.w->height());
 }
 
@@ -697,11 +765,10 @@ Look BuildSlide(Panel &p, Ctrl &c, const QJsonObject &def)
     const int h = p.handle, id = c.id;
     auto *box = new QWidget(p.w);
     auto *s = new QSlider(Qt::Horizontal, box);
-    auto *bar = new QProgressBar(box);
+    auto *bar = new FillBar(box);
     auto *num = new RangeBox(c.min, c.max, box);
     s->setRange(int(c.min), int(c.max));
     bar->setRange(int(c.min), int(c.max));
-    bar->setTextVisible(false);
     bar->hide();
     num->setDecimals(0);
     num->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -1194,7 +1261,7 @@ void SetCtrlIndicator(int panel, int control, bool indicator)
         QSlider *s = c->w->findChild<QSlider *>();
         s->setFocusPolicy(indicator ? Qt::NoFocus : Qt::StrongFocus);
         s->setVisible(!indicator);
-        c->w->findChild<QProgressBar *>()->setVisible(indicator);
+        FillBar::In(c->w)->setVisible(indicator);
         rangeBox(*c)->follow(rangeBox(*c)->value());
     }
     if (c->edit)

@@ -11,6 +11,8 @@
 #include <QSaveFile>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
 #include <qcustomplot.h>
 #include <cmath>
@@ -452,16 +454,36 @@ public:
         setFocusPolicy(Qt::NoFocus);
         setAutoRaise(true);
         setPopupMode(QToolButton::InstantPopup);
-        auto *menu = new QMenu(this);
-        menu->addAction("Save picture (PNG)...", [panel, control] { SaveGraphAsked(panel, control, SAVE_PICTURE); });
-        menu->addAction("Save data (CSV)...", [panel, control] { SaveGraphAsked(panel, control, SAVE_DATA); });
-        setMenu(menu);
-        setStyleSheet("QToolButton { padding: 0px; } QToolButton::menu-indicator { image: none; }");
         plot->installEventFilter(this);
         Follow();
     }
 
 protected:
+    // The menu is made at the first press: most plots are never saved from.
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        if (!menu()) {
+            auto *m = new QMenu(this);
+            const int panel = panel_, control = control_;
+            m->addAction("Save picture (PNG)...", [panel, control] { SaveGraphAsked(panel, control, SAVE_PICTURE); });
+            m->addAction("Save data (CSV)...", [panel, control] { SaveGraphAsked(panel, control, SAVE_DATA); });
+            setMenu(m);
+        }
+        QToolButton::mousePressEvent(e);
+    }
+    // The sign alone, without the menu arrow or padding the corner has no room for; painted, as a
+    // style sheet to leave them out made every plot's button a style of its own.
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter p(this);
+        QStyleOptionToolButton opt;
+        initStyleOption(&opt);
+        if (opt.state & (QStyle::State_MouseOver | QStyle::State_Sunken | QStyle::State_On))
+            p.drawPrimitive(QStyle::PE_PanelButtonTool, opt);
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        p.drawText(rect(), Qt::AlignCenter, text());
+    }
+
     bool eventFilter(QObject *, QEvent *e) override
     {
         if (e->type() == QEvent::Resize) {

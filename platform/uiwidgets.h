@@ -166,6 +166,24 @@ void Replot(QCustomPlot *plot); // at most one repaint per ~25 ms, the latest st
 void FlushGraphRepaints();       // draws every pending repaint now, for a picture that must be current
 void RemoveItems(QComboBox *cb, int index, int count); // rings and combo boxes: count -1 = to the end
 
+// The filled bar an indicator slide shows in place of its handle, in the control's colours.
+class FillBar : public QWidget {
+public:
+    explicit FillBar(QWidget *parent) : QWidget(parent) {}
+    static FillBar *In(const QWidget *slide); // the slide's bar (no meta-object: findChild cannot tell it)
+    void setRange(int lo, int hi);
+    void setValue(int v); // held to the range
+    int value() const { return value_; }
+    void SetColors(int background, int fill);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    int lo_ = 0, hi_ = 100, value_ = 0;
+    int background_ = 0xFFFFFF, fill_ = 0x808080;
+};
+
 // A number field that shows whatever value the program sets, even outside its range (widened
 // for that value and marked), while what the operator types or steps stays within the range.
 class RangeBox : public QDoubleSpinBox {

@@ -14,7 +14,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -563,7 +562,7 @@ TEST_F(Toolkit, IndicatorSlideIsABarInItsColour)
 {
     QWidget *box = widget<QWidget>(top, TOP_BAR);
     ASSERT_TRUE(box);
-    auto *bar = box->findChild<QProgressBar *>();
+    auto *bar = uitk::FillBar::In(box);
     ASSERT_TRUE(bar);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_TRUE(box->findChild<QSlider *>()->isHidden()) << "no handle";
@@ -626,7 +625,7 @@ TEST_F(Toolkit, HiddenDisplaysShowTheirLatestValueWhenShownOrRead)
         }
         show(true);
         EXPECT_EQ(widget<QDoubleSpinBox>(top, TOP_DISP)->text().trimmed(), QString::number(base + 5));
-        EXPECT_EQ(widget<QWidget>(top, TOP_BAR)->findChild<QProgressBar *>()->value(), base + 5);
+        EXPECT_EQ(uitk::FillBar::In(widget<QWidget>(top, TOP_BAR))->value(), base + 5);
     }
     // Read while still hidden.
     SetCtrlVisible(top, TOP_DISP, false);
