@@ -356,10 +356,15 @@ void RangeBox::ShowValue(double v)
     const double lo = std::min(min_, v), hi = std::max(max_, v);
     if (minimum() != lo || maximum() != hi)
         setRange(lo, hi);
-    if (value() != v || lineEdit()->displayText() != prefix() + textFromValue(v) + suffix())
+    if (value() != v || lineEdit()->displayText() != TextOf(v))
         setValue(v);
     if (follow)
         follow(value());
+}
+
+QString RangeBox::TextOf(double v) const
+{
+    return prefix() + textFromValue(v) + suffix();
 }
 
 void RangeBox::ShowValueWhenSeen(double v)
@@ -455,7 +460,7 @@ bool RangeBox::PaintLateValue()
     if (edit->hasFrame() || !styleSheet().isEmpty() || !qApp->styleSheet().isEmpty() ||
         edit->layoutDirection() != Qt::LeftToRight || !specialValueText().isEmpty())
         return false;
-    const QString text = prefix() + textFromValue(late_) + suffix();
+    const QString text = TextOf(late_);
     GlyphCache &cache = GlyphCache::Of(edit->font());
     QList<quint32> glyphs;
     QList<QPointF> positions;

@@ -207,6 +207,7 @@ protected:
 
 private:
     bool PaintLateValue(); // false: the line edit has to lay it out after all
+    QString TextOf(double v) const; // what the line edit shows for v
     double min_, max_;
     double late_ = 0;
     bool hasLate_ = false;
