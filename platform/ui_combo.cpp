@@ -155,8 +155,7 @@ void ComboConvert(int panel, int control)
     c->edit->hide();
     c->combo = cb;
     c->w = cb;
-    if (c->visible == cb->isHidden())
-        cb->setVisible(c->visible);
+    cb->setVisible(c->visible);
     const int h = panel, id = control;
     cb->lineEdit()->installEventFilter(new ComboEnter(h, id, cb));
     // Picking from the list commits; Enter on a text that matches an item also activates it,

@@ -1040,8 +1040,7 @@ void BuildCtrl(Panel &p, Ctrl &c, const QJsonObject &def)
     c.w->setEnabled(!c.dimmed);
     if (c.label)
         c.label->setEnabled(!c.dimmed);
-    if (c.visible == c.w->isHidden()) // showing it polishes it, however hidden its panel
-        c.w->setVisible(c.visible);
+    c.w->setVisible(c.visible);
     PlaceLabel(c);
 }
 
