@@ -556,6 +556,13 @@ void RemoveItems(QComboBox *cb, int index, int count)
 
 namespace {
 
+// What a control's own colours are set on: its panel's palette, so a colour taken back is the
+// panel's again.
+QPalette PanelPalette(const QWidget *w)
+{
+    return w->parentWidget() ? w->parentWidget()->palette() : QPalette();
+}
+
 // A label's palette with its background filled in bg, or left to show through.
 void Backdrop(QWidget *w, QPalette pal, int bg)
 {
@@ -627,7 +634,7 @@ void ApplyLook(Ctrl &c)
         // Colours by palette, not style sheet: drawn through a style sheet, a spin box leaves memory
         // in Qt's pixmap cache for every new value it paints, so a display updated per frame would
         // grow the program for as long as it runs.
-        QPalette pal = c.w->parentWidget() ? c.w->parentWidget()->palette() : QPalette();
+        QPalette pal = PanelPalette(c.w);
         if (c.colors.count(COLOR_TEXT))
             pal.setColor(QPalette::Text, ToColor(c.colors[COLOR_TEXT]));
         if (c.colors.count(COLOR_TEXT_BG))
@@ -650,12 +657,12 @@ void ApplyLook(Ctrl &c)
     } else if (c.kind == Kind::Textmsg) {
         // Palette, not style sheet: a style sheet makes each text message a style of its own,
         // polished anew at every change of colour.
-        QPalette pal = c.w->parentWidget() ? c.w->parentWidget()->palette() : QPalette();
+        QPalette pal = PanelPalette(c.w);
         pal.setColor(QPalette::WindowText, ToColor(color(c, COLOR_TEXT, 0)));
         Backdrop(c.w, pal, color(c, COLOR_TEXT_BG, COLOR_TRANSPARENT));
     }
     if (c.combo) {
-        QPalette pal = c.w->parentWidget() ? c.w->parentWidget()->palette() : QPalette();
+        QPalette pal = PanelPalette(c.w);
         if (c.colors.count(COLOR_TEXT_BG)) {
             pal.setColor(QPalette::Base, ToColor(c.colors[COLOR_TEXT_BG]));
             pal.setColor(QPalette::Button, ToColor(c.colors[COLOR_TEXT_BG]));
@@ -677,7 +684,7 @@ void ApplyLook(Ctrl &c)
     if (c.label) {
         const int bg = color(c, COLOR_LABEL_BG, COLOR_TRANSPARENT);
         if (bg != COLOR_TRANSPARENT || c.label->autoFillBackground()) {
-            Backdrop(c.label, c.label->parentWidget()->palette(), bg);
+            Backdrop(c.label, PanelPalette(c.label), bg);
             // The room around the text a filled label has always had.
             const int pad = bg == COLOR_TRANSPARENT ? 0 : 2 + c.label->fontMetrics().horizontalAdvance('x') / 2;
             c.label->setContentsMargins(pad, 0, pad + (pad > 0), 0);
