@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QEnterEvent>
 #include <QImage>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -354,6 +355,19 @@ TEST_F(Graphs, CornerButtonSavesTheDataOfItsGraph)
     auto *plot = static_cast<QCustomPlot *>(Widget(teachpanel2, TEACHP2_GRAPHXY));
     auto *button = plot->findChild<QToolButton *>();
     ASSERT_TRUE(button) << "a button on the graph";
+    {
+        // Flat with its sign; raised under the mouse, the sign still there.
+        const QImage still = button->grab().toImage();
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), button->mapToGlobal(QPointF(2, 2)));
+        QApplication::sendEvent(button, &enter);
+        const QImage hovered = button->grab().toImage();
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(button, &leave);
+        EXPECT_NE(hovered, still);
+        const QPoint middle(still.width() / 2, still.height() / 2);
+        EXPECT_LT(qGray(still.pixel(middle)), 80);
+        EXPECT_LT(qGray(hovered.pixel(middle)), 80);
+    }
     double cx = 0, cy = 0;
     GetGraphCursor(teachpanel2, TEACHP2_GRAPHXY, 1, &cx, &cy);
     const QString csv = out.filePath("recorded.csv");
