@@ -143,7 +143,7 @@ QCustomPlot *newPlot(Panel &p, const QJsonObject &def)
     // Its own first replot, queued by the constructor, would draw every plot at start-up, hidden
     // ones too; a plot draws anyway when it is first shown and sized.
     QCoreApplication::removePostedEvents(plot, QEvent::MetaCall);
-    new Repainter(plot);
+    new Repainter(plot); // first: it keeps the resize from QCustomPlot, filters added later still see it
     // QCustomPlot buffers its overlay layer apart by default: a second buffer to clear and blend
     // on every replot, and to fill at start-up. Only plots with cursors keep it.
     plot->layer(cursorLayer)->setMode(QCPLayer::lmLogical);
